@@ -1,0 +1,30 @@
+# gw_runtime_module(NAME SOURCES... [DEPS targets...])
+# One static library per runtime module (rt_NAME), so a module builds and tests on its own.
+function(gw_runtime_module name)
+  cmake_parse_arguments(M "" "" "SOURCES;DEPS" ${ARGN})
+  add_library(rt_${name} STATIC ${M_SOURCES})
+  target_include_directories(rt_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(rt_${name} PUBLIC ${M_DEPS} Threads::Threads)
+  set_property(GLOBAL APPEND PROPERTY GW_RUNTIME_MODULES rt_${name})
+endfunction()
+
+# Adds every CMakeLists.txt found one level below DIR, in name order.
+function(gw_add_subdirs dir)
+  file(GLOB lists CONFIGURE_DEPENDS ${dir}/*/CMakeLists.txt)
+  list(SORT lists)
+  foreach(f ${lists})
+    get_filename_component(sub ${f} DIRECTORY)
+    add_subdirectory(${sub})
+  endforeach()
+endfunction()
+
+# gw_test(NAME SOURCES... LIBS...): a GoogleTest executable registered with ctest.
+function(gw_test name)
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_compile_definitions(${name} PRIVATE
+    GW_SOURCE_DIR="${PROJECT_SOURCE_DIR}" GW_FIXTURES_DIR="${PROJECT_SOURCE_DIR}/tests/fixtures")
+  include(GoogleTest)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS unit)
+endfunction()

@@ -1,0 +1,32 @@
+#pragma once
+// Shows a BitmapData at the origin, pixel for pixel at scale 1.
+#include <memory>
+
+#include "runtime/display/BitmapData.h"
+#include "runtime/display/DisplayObject.h"
+
+namespace rt {
+
+class Bitmap : public DisplayObject {
+public:
+    explicit Bitmap(BitmapDataPtr data = nullptr, bool smoothing = false);
+
+    const BitmapDataPtr& bitmapData() const { return data_; }
+    void setBitmapData(BitmapDataPtr d);
+    bool smoothing() const { return smoothing_; }
+    void setSmoothing(bool s);
+
+    Rect ownBounds() const override;
+    bool ownHitTest(Point local) const override;  // inside the picture's rectangle
+
+    // Version of the shown pixels, for render caches.
+    std::uint64_t pixelsVersion() const { return data_ ? data_->version() : 0; }
+
+private:
+    BitmapDataPtr data_;
+    bool smoothing_;
+};
+
+using BitmapPtr = std::shared_ptr<Bitmap>;
+
+}  // namespace rt

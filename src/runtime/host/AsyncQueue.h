@@ -1,0 +1,41 @@
+#pragma once
+// Work done off the main thread (decoding, HTTP) whose result is handed back on the
+// main thread between frames. With a frame delay set (headless), a job started in
+// frame k completes at the start of frame k + delay, waiting for its worker if need
+// be, so runs repeat exactly.
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+namespace rt {
+
+class AsyncQueue {
+public:
+    using Completion = std::function<void()>;
+
+    AsyncQueue();
+    ~AsyncQueue();  // waits for running workers; their completions are dropped
+
+    // Runs `work` on a worker thread; the completion it returns (may be empty) runs
+    // on the main thread in drain().
+    void run(std::function<Completion()> work);
+    // Queues a completion from any thread without a worker of ours (e.g. a library callback).
+    void post(Completion done);
+
+    // Main thread, once per frame before anything else: runs the completions that are due.
+    void drain(std::uint64_t frame);
+    bool pending() const;
+
+    // 0: a completion runs at the first drain after its work is done (windowed host).
+    // N > 0: deterministic, as described above.
+    void setFrameDelay(int frames);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+AsyncQueue& asyncQueue();
+void setAsyncQueue(AsyncQueue* q);
+
+}  // namespace rt
