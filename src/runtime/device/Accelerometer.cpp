@@ -1,0 +1,66 @@
+#include "runtime/device/Accelerometer.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace rt {
+namespace {
+
+AccelerationReading g_reading;
+std::vector<Accelerometer*>& all() {
+    static std::vector<Accelerometer*> list;
+    return list;
+}
+
+}  // namespace
+
+Accelerometer::Accelerometer() { all().push_back(this); }
+
+Accelerometer::~Accelerometer() {
+    auto& list = all();
+    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+}
+
+bool Accelerometer::isSupported() { return true; }
+
+void Accelerometer::setRequestedUpdateInterval(double milliseconds) {
+    intervalMs_ = milliseconds > 0 ? milliseconds : 1;
+}
+
+void Accelerometer::setListener(std::function<void(const AccelerationReading&)> fn) {
+    listener_ = std::move(fn);
+    sinceLast_ = 0;
+}
+
+void Accelerometer::advance(double seconds) {
+    if (!listener_) return;
+    sinceLast_ += seconds * 1000.0;
+    // A long frame delivers one reading, not a burst of identical ones.
+    if (sinceLast_ + 1e-9 >= intervalMs_) {
+        sinceLast_ = std::min(sinceLast_ - intervalMs_, intervalMs_);
+        auto fn = listener_;
+        fn(g_reading);
+    }
+}
+
+void setAccelerationReading(const AccelerationReading& r) { g_reading = r; }
+AccelerationReading accelerationReading() { return g_reading; }
+
+std::optional<AccelerationReading> poseReading(const std::string& pose) {
+    if (pose == "default") return AccelerationReading{0, 1, 0};
+    if (pose == "rotatedLeft") return AccelerationReading{1, 0, 0};
+    if (pose == "rotatedRight") return AccelerationReading{-1, 0, 0};
+    if (pose == "upsideDown") return AccelerationReading{0, -1, 0};
+    if (pose == "flat") return AccelerationReading{0, 0, 1};
+    return std::nullopt;
+}
+
+void advanceAccelerometers(double seconds) {
+    // Copy: a listener may create or destroy accelerometers.
+    auto list = all();
+    for (Accelerometer* a : list) {
+        if (std::find(all().begin(), all().end(), a) != all().end()) a->advance(seconds);
+    }
+}
+
+}  // namespace rt
