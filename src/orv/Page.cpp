@@ -1,0 +1,97 @@
+#include "orv/Page.h"
+
+#include "orv/Device.h"
+#include "orv/PageUtils.h"
+#include "orv/Pager.h"
+
+namespace orv {
+
+bool Page::debug = false;
+
+Page::Page(rt::Sprite* appContainer, rt::Sprite* bookContainer, rt::Sprite* bookContainerOverPager,
+           unsigned pageWidth, unsigned pageHeight, int pageNum, std::vector<rt::Sprite*> layersContainer) {
+    if (pageWidth == 0) return;  // a probe
+    this->appContainer = appContainer;
+    this->bookContainer = bookContainer;
+    this->bookContainerOverPager = bookContainerOverPager;
+    this->pageWidth = pageWidth;
+    this->pageHeight = pageHeight;
+    this->pageNum = pageNum;
+    this->layersContainer = std::move(layersContainer);
+    container = std::make_shared<rt::Sprite>();
+    containerOverPage = std::make_shared<rt::Sprite>();
+    pagerPercentDimension = {-1, -1, -1, -1};
+    if (appContainer) appContainerScaleX = appContainer->scaleX();
+}
+
+Page::~Page() = default;
+
+void Page::setVisible(bool v) {
+    _visible = v;
+    if (container) container->setVisible(v);
+    if (containerOverPage) containerOverPage->setVisible(v);
+}
+
+void Page::load() {
+    if (layersContainer.size() != layers.size()) layersContainer.assign(layers.size(), bookContainer);
+    for (std::size_t i = 0; i < layers.size(); ++i) {
+        if (!layers[i]) continue;
+        if (layersContainer[i] == bookContainer) {
+            container->addChild(layers[i]);
+        } else {
+            containerOverPage->addChild(layers[i]);
+        }
+    }
+    if (bookContainer) bookContainer->addChild(container);
+    container->setVisible(true);
+    if (bookContainerOverPager) bookContainerOverPager->addChild(containerOverPage);
+    containerOverPage->setVisible(true);
+    playPage(false, true);
+}
+
+void Page::unload() {
+    for (auto& layer : layers) {
+        if (layer) layer->removeChildren();
+        layer = nullptr;
+    }
+    if (container) {
+        container->removeChildren();
+        container->removeFromParent();
+        container = nullptr;
+    }
+    if (containerOverPage) {
+        containerOverPage->removeChildren();
+        containerOverPage->removeFromParent();
+        containerOverPage = nullptr;
+    }
+}
+
+void Page::playPage(bool play, bool /*rewind*/) {
+    if (play) {
+        if (isFail && pager) {
+            // A death page takes turning and tilting away until its message is over.
+            pager->messageModeOn = true;
+            pager->enableSensorPages(false);
+            if (device) device->setLocked(true);
+        }
+        if (pager) pager->updateSensorSize(pagerPercentDimension);
+    }
+    playing = play;
+}
+
+void Page::freezeBookContainerOverPager(bool freeze, bool showContainerOverPageVisibleWhenUnfreeze) {
+    if (!bookContainerOverPager || !containerOverPage) return;
+    if (freeze) {
+        // Each freeze takes a fresh snapshot; only the latest stays in the page.
+        if (bmFreeze) bmFreeze->removeFromParent();
+        bmFreeze = PageUtils::cloneDpObj(containerOverPage.get(), pageWidth, pageHeight, appContainer);
+        if (bmFreeze && container) container->addChild(bmFreeze);
+        containerOverPage->setVisible(false);
+    } else {
+        if (bmFreeze) bmFreeze->removeFromParent();
+        bmFreeze = nullptr;
+        containerOverPage->setVisible(showContainerOverPageVisibleWhenUnfreeze);
+    }
+}
+
+}  // namespace orv

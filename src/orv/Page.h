@@ -1,0 +1,85 @@
+#pragma once
+// The base of every story page: its place in the container tree, its layers, the
+// shared services the shell hands it, the flags the shell and the sheet read, and the
+// common steps of loading, playing, freezing under the sheet and unloading.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "orv/EventData.h"
+#include "runtime/display/Bitmap.h"
+#include "runtime/display/Sprite.h"
+#include "runtime/display/Stage.h"
+
+namespace orv {
+
+class SoundControl;
+class SoundPlanning;
+class Path;
+class Content;
+class Status;
+class Message;
+class Pager;
+class Device;
+class SelectionBinary;
+struct PageClass;
+
+class Page {
+public:
+    static bool debug;  // adds the page number on every page when on
+
+    // A page width of 0 makes a probe: nothing is built, only the flags of the derived
+    // constructor (isFail) are meaningful.
+    Page(rt::Sprite* appContainer, rt::Sprite* bookContainer, rt::Sprite* bookContainerOverPager,
+         unsigned pageWidth, unsigned pageHeight, int pageNum,
+         std::vector<rt::Sprite*> layersContainer = {});
+    virtual ~Page();
+    Page(const Page&) = delete;
+    Page& operator=(const Page&) = delete;
+
+    SoundControl* soundControl = nullptr;
+    SoundPlanning* soundPlannig = nullptr;
+    std::vector<rt::SpritePtr> layers;
+    std::vector<rt::Sprite*> layersContainer;  // empty: every layer under the sheet
+    bool playing = false;
+    int pageNum = -1;
+    bool isFail = false;
+    bool isSelection = false;
+    int defaultPageNum = -1;
+    Pager* pager = nullptr;
+    Path* pathInfo = nullptr;
+    rt::SpritePtr container;
+    rt::SpritePtr containerOverPage;
+    rt::BitmapPtr bmFreeze;
+    rt::Sprite* bookContainer = nullptr;
+    rt::Sprite* bookContainerOverPager = nullptr;
+    unsigned pageWidth = 0;
+    unsigned pageHeight = 0;
+    EventsCallback eventsCallback;
+    std::string language = "es";
+    Content* bookContent = nullptr;
+    Status* status = nullptr;
+    double appContainerScaleX = 1;
+    rt::Sprite* appContainer = nullptr;
+    rt::Stage* stage = nullptr;
+    SelectionBinary* selection = nullptr;
+    Message* message = nullptr;
+    const PageClass* pageClass = nullptr;
+    Device* device = nullptr;
+    bool hasMovieclipLoaded = false;
+    std::vector<double> pagerPercentDimension;
+
+    bool visible() const { return _visible; }
+    void setVisible(bool v);
+
+    virtual void load();
+    virtual void unload();
+    virtual void playPage(bool play, bool rewind = false);
+
+    void freezeBookContainerOverPager(bool freeze, bool showContainerOverPageVisibleWhenUnfreeze = true);
+
+private:
+    bool _visible = false;
+};
+
+}  // namespace orv

@@ -1,0 +1,20 @@
+#pragma once
+// Display helpers of the pages: a snapshot of a container, and playing or stopping
+// every animation of a page.
+#include "runtime/display/Bitmap.h"
+#include "runtime/display/Sprite.h"
+
+namespace orv {
+
+class PageUtils {
+public:
+    PageUtils() = delete;
+
+    // A dx x dy picture of target drawn in its own coordinates, wrapped in an unsmoothed
+    // bitmap. With toContainer, the bitmap is placed so that inside an unscaled child of
+    // toContainer at its origin it covers on screen where target was drawn.
+    static rt::BitmapPtr cloneDpObj(const rt::DisplayObject* target, double dx, double dy,
+                                    const rt::Sprite* toContainer = nullptr);
+};
+
+}  // namespace orv
