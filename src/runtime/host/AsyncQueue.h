@@ -16,8 +16,9 @@ public:
     AsyncQueue();
     ~AsyncQueue();  // waits for running workers; their completions are dropped
 
-    // Runs `work` on a worker thread; the completion it returns (may be empty) runs
-    // on the main thread in drain().
+    // Main thread: runs `work` on a worker thread; the completion it returns (may be
+    // empty) runs on the main thread in drain(). An exception thrown by the work is
+    // thrown again by drain(), after the other due completions have run.
     void run(std::function<Completion()> work);
     // Queues a completion from any thread without a worker of ours (e.g. a library callback).
     void post(Completion done);

@@ -1,0 +1,131 @@
+#include "runtime/host/AsyncQueue.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <future>
+#include <stdexcept>
+#include <string>
+#include <thread>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// Drains frame after frame until `until` holds; bounded so a fault fails instead of hanging.
+template <class Pred>
+bool drainUntil(rt::AsyncQueue& q, std::uint64_t& frame, Pred until) {
+    for (int i = 0; i < 2000 && !until(); ++i) {
+        q.drain(++frame);
+        std::this_thread::sleep_for(1ms);
+    }
+    return until();
+}
+
+TEST(AsyncQueue, DelayedCompletionsArriveOnTheirFrameInStartOrder) {
+    rt::AsyncQueue q;
+    q.setFrameDelay(2);
+    std::string log;
+    const auto main = std::this_thread::get_id();
+    q.run([&] {
+        std::this_thread::sleep_for(30ms);  // slower than the second job: order must not change
+        return [&] { log += "a"; EXPECT_EQ(std::this_thread::get_id(), main); };
+    });
+    q.run([&] { return [&] { log += "b"; }; });
+    q.drain(1);
+    EXPECT_EQ(log, "");
+    EXPECT_TRUE(q.pending());
+    q.run([&] { return [&] { log += "c"; }; });  // started in frame 1: due in frame 3
+    q.drain(2);
+    EXPECT_EQ(log, "ab");
+    q.drain(3);
+    EXPECT_EQ(log, "abc");
+    EXPECT_FALSE(q.pending());
+}
+
+TEST(AsyncQueue, WithoutDelayACompletionRunsAtTheFirstDrainAfterItsWork) {
+    rt::AsyncQueue q;
+    std::promise<void> release;
+    auto gate = release.get_future().share();
+    int done = 0;
+    q.run([&, gate] {
+        gate.wait();
+        return [&] { ++done; };
+    });
+    std::uint64_t frame = 0;
+    q.drain(++frame);
+    q.drain(++frame);
+    EXPECT_EQ(done, 0);
+    EXPECT_TRUE(q.pending());
+    release.set_value();
+    EXPECT_TRUE(drainUntil(q, frame, [&] { return done == 1; }));
+    EXPECT_FALSE(q.pending());
+}
+
+TEST(AsyncQueue, CompletionsMayStartMoreWork) {
+    rt::AsyncQueue q;
+    q.setFrameDelay(1);
+    std::string log;
+    q.run([&] {
+        return [&] {
+            log += "1";
+            q.run([&] { return [&] { log += "2"; }; });
+        };
+    });
+    q.drain(1);
+    EXPECT_EQ(log, "1");
+    q.drain(2);
+    EXPECT_EQ(log, "12");
+    EXPECT_FALSE(q.pending());
+}
+
+TEST(AsyncQueue, PostedFromAnyThreadRunsAtTheNextDrain) {
+    rt::AsyncQueue q;
+    int done = 0;
+    std::thread other([&] { q.post([&] { ++done; }); });
+    other.join();
+    EXPECT_TRUE(q.pending());
+    q.drain(1);
+    EXPECT_EQ(done, 1);
+    EXPECT_FALSE(q.pending());
+}
+
+TEST(AsyncQueue, FailedWorkThrowsOnTheMainThreadAfterTheOthersRan) {
+    rt::AsyncQueue q;
+    q.setFrameDelay(1);
+    int done = 0;
+    q.run([]() -> rt::AsyncQueue::Completion { throw std::runtime_error("bad picture"); });
+    q.run([&] { return [&] { ++done; }; });
+    EXPECT_THROW(q.drain(1), std::runtime_error);
+    EXPECT_EQ(done, 1);
+    EXPECT_FALSE(q.pending());
+}
+
+TEST(AsyncQueue, DestroyingWaitsForRunningWorkAndDropsCompletions) {
+    std::atomic<int> worked{0};
+    int completed = 0;
+    {
+        rt::AsyncQueue q;
+        for (int i = 0; i < 8; ++i)
+            q.run([&] {
+                std::this_thread::sleep_for(5ms);
+                ++worked;
+                return [&] { ++completed; };
+            });
+    }
+    EXPECT_EQ(completed, 0);
+    const int after = worked.load();
+    std::this_thread::sleep_for(20ms);
+    EXPECT_EQ(worked.load(), after);  // nothing still runs once the queue is gone
+}
+
+TEST(AsyncQueue, InstalledQueueIsTheAppsQueue) {
+    rt::AsyncQueue mine;
+    rt::setAsyncQueue(&mine);
+    EXPECT_EQ(&rt::asyncQueue(), &mine);
+    rt::setAsyncQueue(nullptr);
+    EXPECT_NE(&rt::asyncQueue(), &mine);
+}
+
+}  // namespace
