@@ -1,0 +1,51 @@
+#pragma once
+// A typed key-value store kept in one SQLite database file. Values keep their type
+// across restarts. Every set is a committed, fully synced transaction when it
+// returns: killing the process afterwards cannot lose it.
+//
+// A damaged file is moved aside (a warning on stderr names both files) and a fresh
+// store starts in its place, so the app keeps running.
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace rt {
+
+using StoreValue = std::variant<std::string, double, int, bool, std::vector<int>, std::vector<unsigned>>;
+
+class Store {
+public:
+    explicit Store(std::filesystem::path file);  // opens or creates; creates its folder
+    ~Store();
+    Store(const Store&) = delete;
+    Store& operator=(const Store&) = delete;
+
+    std::optional<StoreValue> get(std::string_view key) const;
+    // False (with a warning) when the write did not reach the disk.
+    bool set(std::string_view key, const StoreValue& value);
+    bool set(std::string_view key, const char* text) { return set(key, StoreValue(std::string(text))); }
+    bool remove(std::string_view key);
+    bool clear();  // every key
+    std::vector<std::string> keys() const;  // in key order
+
+    const std::filesystem::path& file() const { return file_; }
+    // Where a damaged file found at opening (or later) was moved, if one was.
+    const std::optional<std::filesystem::path>& movedAside() const { return movedAside_; }
+
+private:
+    struct Db;
+    void open();
+    void recoverFromDamage(const std::string& reason);
+    void openInMemory(const std::string& reason);
+    bool write(const char* sql, std::string_view key, const StoreValue* value);
+
+    std::filesystem::path file_;
+    std::unique_ptr<Db> db_;
+    std::optional<std::filesystem::path> movedAside_;
+};
+
+}  // namespace rt

@@ -1,0 +1,164 @@
+#include "runtime/store/Store.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cmath>
+#include <fstream>
+
+#include "runtime/files/Files.h"
+#include "support/TempDir.h"
+
+namespace {
+
+using rt::StoreValue;
+
+TEST(Store, ValuesKeepTheirTypeAcrossReopening) {
+    gwtest::TempDir dir;
+    const std::vector<std::pair<std::string, StoreValue>> values = {
+        {"text", std::string("Ann \"O'Neil\" é")},
+        {"empty", std::string()},
+        {"real", 2.5},
+        {"nan", std::nan("")},
+        {"int", -7},
+        {"zero", 0},
+        {"bool", true},
+        {"false", false},
+        {"ints", std::vector<int>{0, -1, INT_MAX, INT_MIN}},
+        {"uints", std::vector<unsigned>{0, 3, UINT_MAX}},
+        {"noInts", std::vector<int>{}},
+        {"x'); DROP TABLE store_values; --", 1},
+    };
+    {
+        rt::Store s(dir / "deep/app.sqlite");
+        for (const auto& [k, v] : values) ASSERT_TRUE(s.set(k, v)) << k;
+    }
+    rt::Store s(dir / "deep/app.sqlite");
+    EXPECT_FALSE(s.movedAside());
+    for (const auto& [k, v] : values) {
+        auto got = s.get(k);
+        ASSERT_TRUE(got) << k;
+        ASSERT_EQ(got->index(), v.index()) << k;
+        if (k == "nan") EXPECT_TRUE(std::isnan(std::get<double>(*got)));
+        else EXPECT_EQ(*got, v) << k;
+    }
+    EXPECT_EQ(s.keys().size(), values.size());
+    EXPECT_EQ(s.get("absent"), std::nullopt);
+}
+
+TEST(Store, ReplaceRemoveAndClear) {
+    gwtest::TempDir dir;
+    rt::Store s(dir / "s.sqlite");
+    s.set("a", 1);
+    s.set("a", "now text");
+    EXPECT_EQ(s.get("a"), StoreValue(std::string("now text")));
+    s.set("b", true);
+    EXPECT_TRUE(s.remove("b"));
+    EXPECT_EQ(s.get("b"), std::nullopt);
+    s.set("c", 3.0);
+    EXPECT_TRUE(s.clear());
+    EXPECT_TRUE(s.keys().empty());
+    rt::Store again(dir / "s.sqlite");
+    EXPECT_TRUE(again.keys().empty());
+}
+
+// A child writes values and reports each one whose set() has returned; it is killed
+// in the middle of its writes. Every reported value must be there afterwards.
+TEST(Store, AKillDuringWritesLosesNoReturnedWrite) {
+    gwtest::TempDir dir;
+    const auto file = dir / "kill.sqlite";
+    int next = 0;
+    for (int round = 0; round < 3; ++round) {
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            close(fds[0]);
+            rt::Store s(file);
+            std::string padding(3000, 'p');
+            for (int i = next;; ++i) {
+                if (!s.set("k" + std::to_string(i), std::vector<int>(200, i))) _exit(3);
+                s.set("pad", padding + std::to_string(i));
+                if (write(fds[1], &i, sizeof i) != sizeof i) _exit(4);
+            }
+        }
+        close(fds[1]);
+        int reported = -1, got = 0, n;
+        while (got < 40 && (n = static_cast<int>(read(fds[0], &reported, sizeof reported))) == sizeof reported) ++got;
+        kill(child, SIGKILL);
+        while ((n = static_cast<int>(read(fds[0], &reported, sizeof reported))) == sizeof reported) {}
+        close(fds[0]);
+        int status = 0;
+        waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "child ended by itself: " << WEXITSTATUS(status);
+        ASSERT_GE(reported, next + 39);
+
+        rt::Store s(file);
+        EXPECT_FALSE(s.movedAside());
+        for (int i = 0; i <= reported; ++i)
+            ASSERT_EQ(s.get("k" + std::to_string(i)), StoreValue(std::vector<int>(200, i))) << "round " << round << " key " << i;
+        next = reported + 1;
+    }
+}
+
+void writeBytes(const std::filesystem::path& p, const std::string& bytes) {
+    rt::writeFile(p, std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+}
+
+TEST(Store, ADamagedFileIsMovedAsideAndAFreshStoreStarts) {
+    struct Case {
+        const char* what;
+        void (*damage)(const std::filesystem::path&);
+    };
+    const Case cases[] = {
+        {"not a database", [](const std::filesystem::path& f) { writeBytes(f, std::string(5000, 'g')); }},
+        {"a table of another shape",
+         [](const std::filesystem::path& f) {
+             sqlite3* db;
+             sqlite3_open(f.c_str(), &db);
+             sqlite3_exec(db, "CREATE TABLE store_values(a)", nullptr, nullptr, nullptr);
+             sqlite3_close(db);
+         }},
+        {"pages overwritten",
+         [](const std::filesystem::path& f) {
+             {
+                 rt::Store s(f);
+                 for (int i = 0; i < 300; ++i) s.set("key" + std::to_string(i), std::string(100, 'v'));
+             }
+             // Fold the log into the main file, then spoil its tree pages.
+             sqlite3* db;
+             sqlite3_open(f.c_str(), &db);
+             sqlite3_exec(db, "PRAGMA wal_checkpoint(TRUNCATE); PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
+             sqlite3_close(db);
+             std::fstream io(f, std::ios::in | std::ios::out | std::ios::binary);
+             io.seekp(4096);
+             std::string junk(8192, '\x5A');
+             io.write(junk.data(), static_cast<std::streamsize>(junk.size()));
+         }},
+    };
+    for (const Case& c : cases) {
+        gwtest::TempDir dir;
+        const auto file = dir / "app.sqlite";
+        c.damage(file);
+        auto before = rt::readFile(file);
+        testing::internal::CaptureStderr();
+        rt::Store s(file);
+        std::string warning = testing::internal::GetCapturedStderr();
+        ASSERT_TRUE(s.movedAside()) << c.what;
+        EXPECT_NE(warning.find("damaged"), std::string::npos) << c.what << ": " << warning;
+        EXPECT_NE(warning.find(s.movedAside()->string()), std::string::npos) << c.what;
+        EXPECT_EQ(rt::readFile(*s.movedAside()), before) << c.what << ": the damaged file is kept as it was";
+        EXPECT_TRUE(s.keys().empty()) << c.what;
+        EXPECT_TRUE(s.set("language", "es")) << c.what;
+        rt::Store reopened(file);
+        EXPECT_FALSE(reopened.movedAside()) << c.what;
+        EXPECT_EQ(reopened.get("language"), StoreValue(std::string("es"))) << c.what;
+    }
+}
+
+}  // namespace
