@@ -1,0 +1,96 @@
+// The SDL_mixer backend on SDL's disk audio driver: what the mixer sends to the "device" is
+// written to a file, so the test can see that the tone came out (or, muted, did not).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <thread>
+#include <vector>
+
+#include "runtime/sound/Sound.h"
+
+namespace {
+
+const std::string kBook = GW_FIXTURES_DIR "/sound";
+
+class SdlSound : public ::testing::Test {
+protected:
+    std::string out_ = ::testing::TempDir() + "sdl_sound_disk.raw";
+
+    std::unique_ptr<rt::SoundSystem> openSystem() {
+        setenv("SDL_AUDIODRIVER", "disk", 1);
+        setenv("SDL_DISKAUDIOFILE", out_.c_str(), 1);
+        setenv("SDL_DISKAUDIODELAY", "4", 1);  // milliseconds a buffer: faster than real time
+        return rt::makeSdlSoundSystem(kBook);
+    }
+
+    // Runs frames until `done` or a generous limit; returns whether it came.
+    static bool runUntil(rt::SoundSystem& s, const bool& done) {
+        for (int i = 0; i < 2000 && !done; ++i) {
+            s.advance(1.0 / 30);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return done;
+    }
+
+    int peakOfOutput() const {
+        std::ifstream f(out_, std::ios::binary);
+        std::vector<char> bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+        int peak = 0;
+        for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
+            int16_t v = static_cast<int16_t>(static_cast<uint8_t>(bytes[i]) | (static_cast<uint8_t>(bytes[i + 1]) << 8));
+            peak = std::max(peak, std::abs(static_cast<int>(v)));
+        }
+        return peak;
+    }
+};
+
+TEST_F(SdlSound, PlaysAGeneratedMp3ToTheDeviceAndNoticesItsEnd) {
+    auto s = openSystem();
+    if (!s) GTEST_SKIP() << "SDL's disk audio driver is not available";
+    bool done = false;
+    auto p = s->open("assets/sounds/short.mp3")->play(0, 2, 1);
+    p->setOnComplete([&] { done = true; });
+    EXPECT_TRUE(p->active());
+    ASSERT_TRUE(runUntil(*s, done));
+    EXPECT_FALSE(p->active());
+    EXPECT_NEAR(p->position(), 574.7, 30);  // the end of the second pass
+    EXPECT_GT(s->peakBufferedBytes(), 0u);
+    s.reset();
+    // The tone was written at 0.4 of full scale.
+    EXPECT_GT(peakOfOutput(), 8000);
+}
+
+TEST_F(SdlSound, MasterVolumeZeroSilencesAndStopAllEndsWithoutNotice) {
+    auto s = openSystem();
+    if (!s) GTEST_SKIP() << "SDL's disk audio driver is not available";
+    s->setMasterVolume(0);
+    bool done = false;
+    auto p = s->open("assets/sounds/short.mp3")->play(200, 1, 1);
+    p->setOnComplete([&] { done = true; });
+    ASSERT_TRUE(runUntil(*s, done));
+    bool stoppedNoticed = false;
+    auto looping = s->open("assets/sounds/short.mp3")->play(0, 2147483647, 1);
+    looping->setOnComplete([&] { stoppedNoticed = true; });
+    for (int i = 0; i < 20; ++i) s->advance(1.0 / 30);
+    s->stopAll();
+    EXPECT_EQ(s->activeCount(), 0);
+    for (int i = 0; i < 5; ++i) s->advance(1.0 / 30);
+    EXPECT_FALSE(stoppedNoticed);
+    s.reset();
+    EXPECT_EQ(peakOfOutput(), 0);
+}
+
+TEST_F(SdlSound, AMissingFileEndsWithANoticeInsteadOfPlaying) {
+    auto s = openSystem();
+    if (!s) GTEST_SKIP() << "SDL's disk audio driver is not available";
+    bool done = false;
+    auto p = s->open("assets/sounds/absent.mp3")->play(0, 1, 1);
+    p->setOnComplete([&] { done = true; });
+    EXPECT_TRUE(runUntil(*s, done));
+}
+
+}  // namespace
