@@ -41,6 +41,7 @@ public:
     std::uint64_t version() const { return version_; }
 
 private:
+    std::uint32_t stored(std::uint32_t argb) const;  // straight ARGB -> the stored form
     int width_;
     int height_;
     bool transparent_;

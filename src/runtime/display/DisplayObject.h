@@ -115,18 +115,33 @@ public:
     virtual bool ownHitTest(Point /*local*/) const { return false; }
     // Called by the renderer before drawing: lets an object bring its content up to date.
     virtual void prepareForDrawing() {}
-    // Increases whenever anything that changes how this object or a descendant draws.
+    // Increases whenever anything changes how this object's content draws: its own
+    // drawing, or anything about a descendant. Its own placement, alpha, visibility,
+    // blend mode, clip and mask count as its parent's content, not its own.
     std::uint64_t drawVersion() const { return drawVersion_; }
     // Renderer-owned cache slot (cacheAsBitmap surfaces).
     std::shared_ptr<void>& renderCache() { return renderCache_; }
 
     virtual bool isContainer() const { return false; }
+    // Whether it can be the target of a touch (containers and text fields can;
+    // shapes and bitmaps pass their hits to the nearest container that takes them).
+    virtual bool isInteractive() const { return isContainer(); }
+
+    // Where `other` (a mask or clip object) is drawn, in this object's coordinates:
+    // where it stands when in the same tree, else its own matrix in this object's parent.
+    Matrix placementOf(const DisplayObject& other) const;
 
 protected:
     // Call whenever the object's drawing changes; propagates up the tree.
     void markChanged();
 
 private:
+    void markPlacementChanged();  // a change of how the parent's content draws
+    Rect boundsThrough(const Matrix& m) const;
+    bool insideClipAndMask(Point root) const;
+    bool insideOwnClip(Point root) const;
+    bool drawsAt(const Matrix& toRoot, Point root) const;  // own drawing or a visible descendant's
+
     friend class Sprite;
     std::string name_;
     Sprite* parent_ = nullptr;

@@ -14,6 +14,7 @@ namespace rt {
 class Sprite : public DisplayObject {
 public:
     Sprite();
+    ~Sprite() override;
 
     // Adding an object that has a parent moves it. Indexes are clamped to the valid range.
     DisplayObject* addChild(DisplayObjectPtr child);

@@ -47,6 +47,7 @@ private:
     bool touchDown_ = false;
     Point lastTouch_;
     std::weak_ptr<DisplayObject> downTarget_;
+    bool downOnStage_ = false;
     std::weak_ptr<DisplayObject> focus_;
     std::uint64_t frames_ = 0;
 };

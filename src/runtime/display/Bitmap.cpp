@@ -1,0 +1,25 @@
+#include "runtime/display/Bitmap.h"
+
+namespace rt {
+
+Bitmap::Bitmap(BitmapDataPtr data, bool smoothing) : data_(std::move(data)), smoothing_(smoothing) {}
+
+void Bitmap::setBitmapData(BitmapDataPtr d) {
+    data_ = std::move(d);
+    markChanged();
+}
+
+void Bitmap::setSmoothing(bool s) {
+    if (s == smoothing_) return;
+    smoothing_ = s;
+    markChanged();
+}
+
+Rect Bitmap::ownBounds() const {
+    if (!data_) return {};
+    return {0, 0, double(data_->width()), double(data_->height())};
+}
+
+bool Bitmap::ownHitTest(Point local) const { return ownBounds().contains(local); }
+
+}  // namespace rt
