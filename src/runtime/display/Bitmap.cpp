@@ -15,9 +15,15 @@ void Bitmap::setSmoothing(bool s) {
     markChanged();
 }
 
+void Bitmap::setPixelScale(double s) {
+    if (!(s > 0) || s == pixelScale_) return;
+    pixelScale_ = s;
+    markChanged();
+}
+
 Rect Bitmap::ownBounds() const {
     if (!data_) return {};
-    return {0, 0, double(data_->width()), double(data_->height())};
+    return {0, 0, data_->width() / pixelScale_, data_->height() / pixelScale_};
 }
 
 bool Bitmap::ownHitTest(Point local) const { return ownBounds().contains(local); }

@@ -15,6 +15,11 @@ public:
     void setBitmapData(BitmapDataPtr d);
     bool smoothing() const { return smoothing_; }
     void setSmoothing(bool s);
+    // Picture pixels per unit of own space (1: pixel for pixel). A picture made at
+    // twice the size to stay sharp under a scaled parent has 2: bounds, hit tests
+    // and drawing divide its size by this.
+    double pixelScale() const { return pixelScale_; }
+    void setPixelScale(double s);  // ignored unless positive
 
     Rect ownBounds() const override;
     bool ownHitTest(Point local) const override;  // inside the picture's rectangle
@@ -25,6 +30,7 @@ public:
 private:
     BitmapDataPtr data_;
     bool smoothing_;
+    double pixelScale_ = 1;
 };
 
 using BitmapPtr = std::shared_ptr<Bitmap>;
