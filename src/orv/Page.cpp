@@ -3,6 +3,8 @@
 #include "orv/Device.h"
 #include "orv/PageUtils.h"
 #include "orv/Pager.h"
+#include "orv/SoundPlanning.h"
+#include "runtime/sound/Sound.h"
 
 namespace orv {
 
@@ -77,6 +79,27 @@ void Page::playPage(bool play, bool /*rewind*/) {
         if (pager) pager->updateSensorSize(pagerPercentDimension);
     }
     playing = play;
+}
+
+void Page::killSounds(const LoaderPtr& loader, bool resume) {
+    if (loader) loader->unload();
+    // Every channel and every sound of an animation, without going through the channel
+    // table: the channels still count as playing and the plan can resume them.
+    rt::stopAllSounds();
+    if (!soundPlannig) return;
+    if (resume) {
+        soundPlannig->resume(true);
+    } else {
+        soundPlannig->pause();
+    }
+}
+
+void Page::removeAnimation(const LoaderPtr& loader, const rt::DisplayObjectPtr& anime) {
+    if (anime) {
+        if (auto* sprite = dynamic_cast<rt::Sprite*>(anime.get())) sprite->removeChildren();
+        anime->removeFromParent();
+    }
+    if (loader) loader->unload();
 }
 
 void Page::freezeBookContainerOverPager(bool freeze, bool showContainerOverPageVisibleWhenUnfreeze) {

@@ -7,9 +7,14 @@
 #include <vector>
 
 #include "orv/EventData.h"
+#include "orv/Loader.h"
 #include "runtime/display/Bitmap.h"
 #include "runtime/display/Sprite.h"
 #include "runtime/display/Stage.h"
+
+namespace pages {
+struct PageClass;
+}
 
 namespace orv {
 
@@ -22,7 +27,6 @@ class Message;
 class Pager;
 class Device;
 class SelectionBinary;
-struct PageClass;
 
 class Page {
 public:
@@ -64,7 +68,7 @@ public:
     rt::Stage* stage = nullptr;
     SelectionBinary* selection = nullptr;
     Message* message = nullptr;
-    const PageClass* pageClass = nullptr;
+    const pages::PageClass* pageClass = nullptr;
     Device* device = nullptr;
     bool hasMovieclipLoaded = false;
     std::vector<double> pagerPercentDimension;
@@ -75,6 +79,11 @@ public:
     virtual void load();
     virtual void unload();
     virtual void playPage(bool play, bool rewind = false);
+
+    // Ends what the loader holds, stops every sound of the app, then resumes (or pauses)
+    // the page's planned soundtrack.
+    void killSounds(const LoaderPtr& loader, bool resume = true);
+    void removeAnimation(const LoaderPtr& loader, const rt::DisplayObjectPtr& anime);
 
     void freezeBookContainerOverPager(bool freeze, bool showContainerOverPageVisibleWhenUnfreeze = true);
 

@@ -1,0 +1,128 @@
+#pragma once
+// The reader's main object: it owns every other object of the book, brings them up in a
+// fixed order, keeps the window of loaded pages, moves the reader along the story graph,
+// switches between the book and the map, and routes every event.
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "orv/Device.h"
+#include "orv/EventData.h"
+#include "orv/Page.h"
+#include "orv/Pager.h"
+#include "orv/Path.h"
+#include "orv/SoundControl.h"
+#include "orv/SoundPlanning.h"
+#include "orv/Status.h"
+#include "pages/PageClasses.h"
+#include "runtime/display/Bitmap.h"
+#include "runtime/display/Sprite.h"
+#include "runtime/display/Stage.h"
+#include "runtime/host/Json.h"
+#include "runtime/tween/Lifetime.h"
+
+namespace orv {
+class Content;
+}
+
+class ORVENG {
+public:
+    explicit ORVENG(rt::Stage& stage);
+    ~ORVENG();
+    ORVENG(const ORVENG&) = delete;
+    ORVENG& operator=(const ORVENG&) = delete;
+
+    // --- start-up and reset ---
+    std::unique_ptr<orv::Status> status;
+    static constexpr double INITIAL_PAGE_NUMBER = 105;
+    bool lockedInDead = false;
+    unsigned loadedPagesMaxSimultaneous = 3;
+    std::string mode;
+    std::vector<const pages::PageClass*> pageClasses;
+    orv::PageGraph path;
+    std::vector<rt::BitmapPtr> thumbPages;
+    rt::SpritePtr appContainer, bookContainer, pagerContainer, mapContainer, bookContainerOverPager, topContainer,
+        stageContainer;
+    rt::SpritePtr cortina;
+    std::unique_ptr<orv::Content> bookContent;
+    std::unique_ptr<orv::SoundControl> soundcontrol;
+    std::unique_ptr<orv::SoundPlanning> soundplanning;
+    std::unique_ptr<orv::Path> pathInfo;
+    std::unique_ptr<orv::Pager> pager;
+    unsigned movingPageReturnZone = 0;
+    double sensorPagerWidth = 20;
+    bool captureThumbNailPages = true;
+    std::unique_ptr<orv::Device> device;
+    double screenWidth = 0, screenHeight = 0;
+    double appContainerScaleX = 1, appContainerX = 0;
+    bool restarting = false;
+    std::string defaultLanguage = "en";
+    rt::Point movingPagePointInit;
+
+    void assetsInitializated(bool resetApp);
+    void initORV(bool reset = false);
+    void resetAPP();
+    void resetAPPPrev();
+    void showRestarting(bool show);
+    void showCortina(bool show, double time, double delay = 0);
+
+    // --- the page window and navigation ---
+    std::vector<std::unique_ptr<orv::Page>> loadedPages;
+    std::vector<int> loadedPagesNum;
+    unsigned loadedPagesCounter = 0;
+
+    void initLoadedPages();
+    orv::Page* getLoadedPageReference(int numPage) const;
+    void loadLoadedPage(int index, int numPage);
+    void unloadLoadedPage(int index, bool killsounds = false);
+    void unloadAllPages(bool killsounds = false);
+    void unloadContextPagePreserving(const std::vector<int>& pagesNumsPreserved);
+    void loadEspecificPages(const std::vector<int>& especificNumPages);
+    void loadContextPages(int pageNum, bool forced = false);
+    bool gotoPage(int pageNum, unsigned accesMode);
+    void traversePathAndGoto(orv::PathPagesPtr currentPath, orv::PathAccesModesPtr currentPathAccesMode);
+    void goBackPage();
+
+    // --- modes, events and gestures ---
+    void eventsORV(const std::string& event, const orv::EventData& data = {});
+    void eventsMap(const std::string& event, const orv::EventData& data = {});
+    void eventsPagerCallback(const std::string& event);
+    void changeMode(const std::string& newMode);
+    void touchEventsModeBook(bool on = true);
+    void captureThumbNail(unsigned pageNum);
+
+    // The robot's view of the shell.
+    void describeState(rt::Json& state) const;
+
+private:
+    void buildContainers();
+    void layOutContainerTree();
+    void finishGotoPage();
+    void updatetMode(const std::string& newMode);
+    void startForwardTurn();
+    void beginDrag(double touchX, double touchY);
+    void dragStep();
+    void onTouchUpAnywhere(rt::Event& e);
+    void forwardTurnEnd();
+    void changingOrientation();
+    void playFlipSound(unsigned n, unsigned firstChannel, unsigned cachedChannel);
+    int firstFreeSlot() const;
+    int slotOf(int numPage) const;
+    std::vector<int> successors(int pageNum) const;
+    void onActivation(bool active);
+
+    rt::Stage& stage_;
+    std::string appId_;
+    std::vector<std::string> events_;  // keys received since the last state line
+    rt::ListenerId enterFrameListener_ = 0;
+    rt::ListenerId touchUpListener_ = 0;
+    rt::ListenerId restartCheckListener_ = 0;
+    std::uint64_t activationListener_ = 0;
+    bool bookGesturesOn_ = false;
+    rt::Lifetime lifetime_;
+    friend class ReaderStateProbe;
+public:
+    // Event keys received by the three callbacks since the last call, as "callback:key".
+    std::vector<std::string> takeEvents();
+};
