@@ -1,5 +1,7 @@
 #include "runtime/tween/Tweener.h"
 
+#include "runtime/display/Sprite.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -204,6 +206,33 @@ TEST(TweenerInstall, TweensIsTheInstalledTweener) {
     EXPECT_EQ(&rt::tweens(), &mine);
     rt::setTweens(nullptr);
     EXPECT_NE(&rt::tweens(), &mine);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DisplayTweens, MoveADisplayObjectAndEndWithIt) {
+    rt::Tweener tw;
+    rt::setTweens(&tw);
+    auto s = rt::make<rt::Sprite>();
+    s->setPosition(10, 20);
+    rt::TweenOptions o;
+    o.ease = rt::Ease::Linear;
+    bool completed = false;
+    o.onComplete = [&] { completed = true; };
+    rt::tweenTo(s, 1, {rt::prop::x(s, 110), rt::prop::alpha(s, 0), rt::prop::rotation(s, 90)}, o);
+    for (int i = 0; i < 15; ++i) tw.advance(kFrame);
+    EXPECT_NEAR(s->x(), 60, 1e-9);
+    EXPECT_NEAR(s->alpha(), 0.5, 1e-9);
+    EXPECT_NEAR(s->rotation(), 45, 1e-9);
+    EXPECT_EQ(s->y(), 20);
+    EXPECT_TRUE(tw.isTweening(s.get()));
+    s.reset();  // the object goes: its tween ends without a word
+    tw.advance(1);
+    EXPECT_FALSE(completed);
+    EXPECT_FALSE(tw.pending());
+    rt::setTweens(nullptr);
 }
 
 }  // namespace
