@@ -80,11 +80,12 @@ void BitmapData::copyPixels(const BitmapData& src, const IntRect& srcRect, int d
     const IntRect d = clipped({dx, dy, s.width, s.height}, width_, height_);
     if (d.width == 0) return;
     s = {s.x + (d.x - dx), s.y + (d.y - dy), d.width, d.height};
-    const bool toOpaque = !transparent_;
+    // Opaque pictures leave their alpha bytes to the renderer: they must read as opaque.
+    const bool forceOpaque = !transparent_ || !src.transparent_;
     auto copyRow = [&](int row) {
         const std::uint32_t* from = &src.pixels_[size_t(s.y + row) * src.width_ + s.x];
         std::uint32_t* to = &pixels_[size_t(d.y + row) * width_ + d.x];
-        if (!toOpaque) {
+        if (!forceOpaque) {
             std::memmove(to, from, size_t(d.width) * 4);
         } else {
             std::vector<std::uint32_t> tmp(from, from + d.width);  // the source may be this picture

@@ -33,6 +33,7 @@ public:
     void copyPixels(const BitmapData& src, const IntRect& srcRect, int destX, int destY);
 
     // Premultiplied pixels, stride() bytes per row (for the renderer and decoders).
+    // In an opaque picture the alpha byte is undefined: readers take it as 0xFF.
     std::uint32_t* data() { return pixels_.data(); }
     const std::uint32_t* data() const { return pixels_.data(); }
     int stride() const { return width_ * 4; }

@@ -1,0 +1,83 @@
+#include "runtime/render/cairo/BitmapCache.h"
+
+#include <cmath>
+
+#include "runtime/display/Bitmap.h"
+#include "runtime/display/Sprite.h"
+
+namespace rt::render {
+
+namespace {
+
+void mix(std::uint64_t& h, std::uint64_t v) { h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2); }
+
+void mixGraphics(std::uint64_t& h, const Graphics& g) {
+    for (const auto& c : g.commands()) {
+        const Fill* f = c.op == Graphics::Command::Op::BeginFill ? &c.fill
+                        : c.op == Graphics::Command::Op::LineStyle ? &c.line.fill
+                                                                    : nullptr;
+        if (f && f->bitmap) {
+            mix(h, reinterpret_cast<std::uintptr_t>(f->bitmap.get()));
+            mix(h, f->bitmap->version());
+        }
+    }
+}
+
+// Picture contents are not tracked by the tree's versions: they are read here.
+void signatureOf(const DisplayObject& o, std::uint64_t& h, bool& clips) {
+    mix(h, o.drawVersion());
+    if (const auto* b = dynamic_cast<const Bitmap*>(&o)) {
+        mix(h, reinterpret_cast<std::uintptr_t>(b->bitmapData().get()));
+        mix(h, b->pixelsVersion());
+    } else if (const auto* s = dynamic_cast<const Sprite*>(&o)) {
+        mixGraphics(h, s->graphics());
+    } else if (const auto* sh = dynamic_cast<const Shape*>(&o)) {
+        mixGraphics(h, sh->graphics());
+    }
+    if (!o.isContainer()) return;
+    for (const auto& c : static_cast<const Sprite&>(o).children()) {
+        clips = clips || c->hasClipPolygon();
+        mix(h, c->isMaskOfSomething());
+        signatureOf(*c, h, clips);
+        for (const auto* cover : {c->mask().get(), c->clipObject().get()})
+            if (cover) signatureOf(*cover, h, clips);
+    }
+}
+
+}  // namespace
+
+CacheKey cacheKeyFor(const DisplayObject& o, const Matrix& m) {
+    CacheKey k;
+    signatureOf(o, k.signature, k.placementMatters);
+    k.a = m.a;
+    k.b = m.b;
+    k.c = m.c;
+    k.d = m.d;
+    k.pixelX = std::lround(m.tx);
+    k.pixelY = std::lround(m.ty);
+    return k;
+}
+
+bool BitmapCache::matches(const CacheKey& k) const {
+    if (!surface_ || k.signature != key_.signature || k.a != key_.a || k.b != key_.b || k.c != key_.c ||
+        k.d != key_.d || k.placementMatters != key_.placementMatters)
+        return false;
+    return !k.placementMatters || (k.pixelX == key_.pixelX && k.pixelY == key_.pixelY);
+}
+
+cairo_surface_t* BitmapCache::surfaceOfSize(int width, int height) {
+    if (!surface_ || cairo_image_surface_get_width(surface_.get()) != width ||
+        cairo_image_surface_get_height(surface_.get()) != height)
+        surface_.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
+    return surface_.get();
+}
+
+void BitmapCache::store(const CacheKey& k, int boxX, int boxY) {
+    key_ = k;
+    boxX_ = boxX;
+    boxY_ = boxY;
+}
+
+void BitmapCache::drop() { surface_.reset(); }
+
+}  // namespace rt::render

@@ -1,0 +1,39 @@
+#pragma once
+// The off-screen picture of a cacheAsBitmap object: drawn at the object's present
+// scale and turn, reused while its content and those stay the same. Moving the
+// object does not redraw it; the picture is placed at whole pixels.
+#include <cairo.h>
+
+#include <cstdint>
+
+#include "runtime/display/DisplayObject.h"
+#include "runtime/render/cairo/CairoSurface.h"
+
+namespace rt::render {
+
+struct CacheKey {
+    std::uint64_t signature = 0;  // the content's versions, bitmaps' pixels included
+    double a = 1, b = 0, c = 0, d = 1;
+    long pixelX = 0, pixelY = 0;  // where the object's origin falls, in whole pixels
+    bool placementMatters = false;  // content clipped in root coordinates moves with the screen
+};
+
+CacheKey cacheKeyFor(const DisplayObject& o, const Matrix& m);
+
+class BitmapCache {
+public:
+    bool matches(const CacheKey& k) const;
+    cairo_surface_t* surfaceOfSize(int width, int height);
+    cairo_surface_t* surface() const { return surface_.get(); }
+    void store(const CacheKey& k, int boxX, int boxY);
+    void drop();
+    int boxX() const { return boxX_; }
+    int boxY() const { return boxY_; }
+
+private:
+    SurfaceHandle surface_;
+    CacheKey key_;
+    int boxX_ = 0, boxY_ = 0;
+};
+
+}  // namespace rt::render

@@ -1,0 +1,191 @@
+#include "runtime/render/cairo/TreeRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "runtime/display/Bitmap.h"
+#include "runtime/display/Sprite.h"
+#include "runtime/render/cairo/BitmapCache.h"
+#include "runtime/render/cairo/CairoPaint.h"
+
+namespace rt::render {
+
+namespace {
+
+double clamp01(double v) { return std::isnan(v) ? 0 : std::clamp(v, 0.0, 1.0); }
+
+bool hasEraseChild(const DisplayObject& o) {
+    if (!o.isContainer()) return false;
+    const auto& kids = static_cast<const Sprite&>(o).children();
+    return std::any_of(kids.begin(), kids.end(),
+                       [](const DisplayObjectPtr& c) { return c->visible() && c->blendMode() == BlendMode::Erase; });
+}
+
+// Pixel box of a device rectangle, one pixel wider each side for antialiased edges.
+struct PixelBox {
+    int x0, y0, x1, y1;
+    int width() const { return x1 - x0; }
+    int height() const { return y1 - y0; }
+};
+PixelBox pixelBox(const Rect& r) {
+    return {int(std::floor(r.x)) - 1, int(std::floor(r.y)) - 1, int(std::ceil(r.right())) + 1,
+            int(std::ceil(r.bottom())) + 1};
+}
+
+constexpr int kMaxCacheSide = 8192;
+
+}  // namespace
+
+cairo_operator_t operatorFor(BlendMode m) {
+    switch (m) {
+    case BlendMode::Darken: return CAIRO_OPERATOR_DARKEN;
+    case BlendMode::Erase: return CAIRO_OPERATOR_DEST_OUT;
+    case BlendMode::Normal: break;
+    }
+    return CAIRO_OPERATOR_OVER;
+}
+
+void prepareTree(const DisplayObject& o) {
+    auto& obj = const_cast<DisplayObject&>(o);
+    obj.prepareForDrawing();
+    for (const auto* extra : {o.mask().get(), o.clipObject().get()})
+        if (extra && !extra->parent()) prepareTree(*extra);
+    if (!o.isContainer()) return;
+    const auto& s = static_cast<const Sprite&>(o);
+    // By index: an object may rebuild its children while it prepares.
+    for (int i = 0; i < s.numChildren(); ++i)
+        if (const DisplayObject* c = s.getChildAt(i); c && (c->visible() || c->isMaskOfSomething())) prepareTree(*c);
+}
+
+void TreeRenderer::drawChild(const DisplayObject& o, const Matrix& parent, double alpha) {
+    if (!o.visible() || o.isMaskOfSomething()) return;
+    const double a = alpha * clamp01(o.alpha());
+    if (a <= 0) return;
+    composite(o, parent.after(o.localMatrix()), a);
+}
+
+void TreeRenderer::drawContent(const DisplayObject& o, const Matrix& m, double alpha) {
+    if (const auto* b = dynamic_cast<const Bitmap*>(&o)) {
+        if (b->bitmapData()) paintBitmap(cr_, *b->bitmapData(), b->smoothing(), m, alpha);
+    } else if (const auto* s = dynamic_cast<const Sprite*>(&o)) {
+        paintGraphics(cr_, s->graphics(), m, alpha);
+    } else if (const auto* sh = dynamic_cast<const Shape*>(&o)) {
+        paintGraphics(cr_, sh->graphics(), m, alpha);
+    }
+    if (!o.isContainer()) return;
+    for (const auto& c : static_cast<const Sprite&>(o).children()) drawChild(*c, m, alpha);
+}
+
+void TreeRenderer::composite(const DisplayObject& o, const Matrix& m, double alpha) {
+    cairo_save(cr_);
+    if (o.hasClipPolygon() && !clipToPolygon(o.clipPolygon())) {
+        cairo_restore(cr_);
+        return;
+    }
+    const DisplayObject* coverage = o.mask() ? o.mask().get() : o.clipObject().get();
+    const bool isolate = o.cacheAsBitmap() || coverage ||
+                         (o.isContainer() && (o.blendMode() != BlendMode::Normal || hasEraseChild(o)));
+    if (!isolate) {
+        cairo_set_operator(cr_, operatorFor(o.blendMode()));
+        drawContent(o, m, alpha);
+        cairo_restore(cr_);
+        return;
+    }
+    PatternHandle content = o.cacheAsBitmap() ? cachedContent(o, m) : groupContent(o, m);
+    if (content) {
+        if (coverage) {
+            // A clip object cuts by where it draws; a mask shows by its alpha too.
+            PatternHandle cover = maskCoverage(o, *coverage, m, alpha, coverage == o.mask().get());
+            cairo_identity_matrix(cr_);
+            cairo_set_operator(cr_, operatorFor(o.blendMode()));
+            cairo_set_source(cr_, content.get());
+            cairo_mask(cr_, cover.get());
+        } else {
+            cairo_identity_matrix(cr_);
+            cairo_set_operator(cr_, operatorFor(o.blendMode()));
+            cairo_set_source(cr_, content.get());
+            cairo_paint_with_alpha(cr_, alpha);
+        }
+        cairo_set_source_rgb(cr_, 0, 0, 0);
+    }
+    cairo_restore(cr_);
+}
+
+bool TreeRenderer::clipToPolygon(const std::vector<Point>& rootPoints) {
+    if (rootPoints.size() < 3) return false;
+    const cairo_matrix_t cm = toCairo(base_);
+    cairo_set_matrix(cr_, &cm);
+    cairo_new_path(cr_);
+    cairo_move_to(cr_, rootPoints[0].x, rootPoints[0].y);
+    for (size_t i = 1; i < rootPoints.size(); ++i) cairo_line_to(cr_, rootPoints[i].x, rootPoints[i].y);
+    cairo_close_path(cr_);
+    cairo_set_fill_rule(cr_, CAIRO_FILL_RULE_EVEN_ODD);
+    cairo_clip(cr_);
+    double x0, y0, x1, y1;
+    cairo_clip_extents(cr_, &x0, &y0, &x1, &y1);
+    return x1 > x0 && y1 > y0;
+}
+
+PatternHandle TreeRenderer::groupContent(const DisplayObject& o, const Matrix& m) {
+    const Rect dev = m.applyToRect(o.getBounds(nullptr));
+    if (dev.isEmpty()) return nullptr;
+    // The group only needs the object's own box: the surface is no bigger than that.
+    const PixelBox box = pixelBox(dev);
+    cairo_identity_matrix(cr_);
+    cairo_new_path(cr_);
+    cairo_rectangle(cr_, box.x0, box.y0, box.width(), box.height());
+    cairo_clip(cr_);
+    cairo_push_group(cr_);
+    cairo_set_operator(cr_, CAIRO_OPERATOR_OVER);
+    drawContent(o, m, 1);
+    cairo_identity_matrix(cr_);
+    return PatternHandle(cairo_pop_group(cr_));
+}
+
+PatternHandle TreeRenderer::cachedContent(const DisplayObject& o, const Matrix& m) {
+    auto& slot = const_cast<DisplayObject&>(o).renderCache();
+    if (!slot) slot = std::make_shared<BitmapCache>();
+    auto& cache = *std::static_pointer_cast<BitmapCache>(slot);
+
+    const CacheKey key = cacheKeyFor(o, m);
+    if (!cache.matches(key)) {
+        const Matrix linear{m.a, m.b, m.c, m.d, 0, 0};
+        const Rect dev = linear.applyToRect(o.getBounds(nullptr));
+        if (dev.isEmpty()) {
+            cache.drop();
+            return nullptr;
+        }
+        const PixelBox box = pixelBox(dev);
+        if (box.width() > kMaxCacheSide || box.height() > kMaxCacheSide) {
+            cache.drop();
+            return groupContent(o, m);  // too large to keep: drawn afresh each time
+        }
+        cairo_surface_t* surface = cache.surfaceOfSize(box.width(), box.height());
+        ContextHandle c2(cairo_create(surface));
+        cairo_set_operator(c2.get(), CAIRO_OPERATOR_CLEAR);
+        cairo_paint(c2.get());
+        cairo_set_operator(c2.get(), CAIRO_OPERATOR_OVER);
+        const double ox = double(key.pixelX + box.x0), oy = double(key.pixelY + box.y0);
+        TreeRenderer inner(c2.get(), Matrix::translation(-ox, -oy).after(base_));
+        inner.drawContent(o, {m.a, m.b, m.c, m.d, double(-box.x0), double(-box.y0)}, 1);
+        cairo_surface_flush(surface);
+        cache.store(key, box.x0, box.y0);
+    }
+    PatternHandle p(cairo_pattern_create_for_surface(cache.surface()));
+    const cairo_matrix_t pm = toCairo(Matrix::translation(-(key.pixelX + cache.boxX()), -(key.pixelY + cache.boxY())));
+    cairo_pattern_set_matrix(p.get(), &pm);
+    cairo_pattern_set_filter(p.get(), CAIRO_FILTER_NEAREST);
+    return p;
+}
+
+PatternHandle TreeRenderer::maskCoverage(const DisplayObject& masked, const DisplayObject& mask, const Matrix& m,
+                                         double alpha, bool useMaskAlpha) {
+    cairo_identity_matrix(cr_);
+    cairo_push_group_with_content(cr_, CAIRO_CONTENT_ALPHA);
+    const double a = alpha * (useMaskAlpha ? clamp01(mask.alpha()) : 1);
+    if (a > 0) composite(mask, m.after(masked.placementOf(mask)), a);
+    cairo_identity_matrix(cr_);
+    return PatternHandle(cairo_pop_group(cr_));
+}
+
+}  // namespace rt::render
