@@ -27,7 +27,6 @@ public:
     std::optional<StoreValue> get(std::string_view key) const;
     // False (with a warning) when the write did not reach the disk.
     bool set(std::string_view key, const StoreValue& value);
-    bool set(std::string_view key, const char* text) { return set(key, StoreValue(std::string(text))); }
     bool remove(std::string_view key);
     bool clear();  // every key
     std::vector<std::string> keys() const;  // in key order

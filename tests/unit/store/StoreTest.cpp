@@ -50,6 +50,19 @@ TEST(Store, ValuesKeepTheirTypeAcrossReopening) {
     EXPECT_EQ(s.get("absent"), std::nullopt);
 }
 
+TEST(Store, LiteralsKeepTheirNaturalType) {
+    gwtest::TempDir dir;
+    rt::Store s(dir / "s.sqlite");
+    s.set("text", "en");
+    s.set("zero", 0);
+    s.set("real", 0.5);
+    s.set("flag", false);
+    EXPECT_EQ(s.get("text"), StoreValue(std::string("en")));
+    EXPECT_EQ(s.get("zero"), StoreValue(0));
+    EXPECT_EQ(s.get("real"), StoreValue(0.5));
+    EXPECT_EQ(s.get("flag"), StoreValue(false));
+}
+
 TEST(Store, ReplaceRemoveAndClear) {
     gwtest::TempDir dir;
     rt::Store s(dir / "s.sqlite");

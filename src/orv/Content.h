@@ -1,0 +1,36 @@
+#pragma once
+// The book's text in the current language: user-interface sentences by id and page
+// paragraphs with the reader's name woven in; and the book's style sheet, its font
+// sizes scaled to this screen.
+#include <memory>
+#include <string>
+
+#include "runtime/text/StyleSheet.h"
+#include "runtime/xml/Xml.h"
+
+namespace orv {
+
+class Status;
+
+class Content {
+public:
+    // Loads the style sheet at once (throws rt::FileError when it is missing or bad).
+    Content(Status& status, unsigned screenWidth, unsigned screenHeight, double appContainerScaleX);
+
+    std::shared_ptr<rt::xml::Document> xmlInfo;
+    std::string language = "es";
+    static constexpr unsigned DEFAULT_FONTSIZE = 10;
+    Status* status;
+    double appContainerScaleX;
+    std::shared_ptr<rt::StyleSheet> cssStyle;
+
+    // Reads "languages/<code>.xml" at once. Throws rt::FileError when it is missing,
+    // not XML, or the code is not a language code; nothing changes then.
+    void loadLanguage(const std::string& language);
+    // Empty when the file has no such sentence; returned as written, markup included.
+    std::string getSentence(const std::string& id) const;
+    // Empty when the file has no such paragraph; tokens replaced, the name as text.
+    std::string getParagraph(const std::string& idPage, const std::string& idPar) const;
+};
+
+}  // namespace orv

@@ -1,0 +1,81 @@
+#include "orv/FileUtils.h"
+
+#include <iostream>
+
+#include "runtime/device/AppLifecycle.h"
+#include "runtime/display/Bitmap.h"
+#include "runtime/files/Files.h"
+#include "runtime/files/Folders.h"
+#include "runtime/host/AsyncQueue.h"
+#include "runtime/render/Image.h"
+
+namespace orv {
+
+namespace {
+bool comesFromExpansion(const std::string& path) {
+    return path.find("assets/images") != std::string::npos || path.find("assets/movieclips") != std::string::npos;
+}
+}  // namespace
+
+FileUtils::Loaded FileUtils::getFile(const std::string& path, const std::string& type, FileLoaded fileLoaded) {
+    if (type == IMAGE) return getImage(path, std::move(fileLoaded));
+    if (type == STYLE) return getStyle(path);
+    if (type == XML) return std::make_shared<rt::xml::Document>(getXml(path));
+    return {};
+}
+
+std::filesystem::path FileUtils::baseFolder(const std::string& path) {
+    if (extensionFileForAndroid && rt::isAndroid() && comesFromExpansion(path))
+        return rt::folders().documents / andExensionBaseDir;
+    return rt::folders().install;
+}
+
+std::filesystem::path FileUtils::resolve(const std::string& path) { return baseFolder(path) / path; }
+
+std::shared_ptr<rt::StyleSheet> FileUtils::getStyle(const std::string& path) {
+    auto file = resolve(path);
+    std::string text = rt::readTextFile(file);
+    try {
+        return std::make_shared<rt::StyleSheet>(rt::StyleSheet::parse(text, path));
+    } catch (const rt::StyleSheetError& e) {
+        throw rt::FileError(file, "not a valid style sheet: line " + std::to_string(e.line()) + ", column " +
+                                      std::to_string(e.column()) + ": " + e.reason());
+    }
+}
+
+LoaderPtr FileUtils::getImage(const std::string& path, FileLoaded fileLoaded) {
+    auto file = resolve(path);
+    auto bytes = std::make_shared<rt::Bytes>(rt::readFile(file));
+    auto loader = std::make_shared<Loader>(path);
+    std::weak_ptr<Loader> weak = loader;
+    rt::asyncQueue().run([bytes, weak, file, done = std::move(fileLoaded)]() mutable -> rt::AsyncQueue::Completion {
+        rt::BitmapDataPtr picture;
+        try {
+            picture = rt::render::decodeImage(*bytes);
+        } catch (const rt::render::ImageError& e) {
+            std::string why = e.what();
+            return [file, why] { std::cerr << "gloamwick: " << file.string() << ": cannot decode: " << why << "\n"; };
+        }
+        // The callback travels on to the main thread, where its captures are released.
+        return [weak, picture, done = std::move(done)] {
+            auto loader = weak.lock();
+            if (!loader || loader->unloaded()) return;
+            loader->bitmapData = picture;
+            loader->content = std::make_shared<rt::Bitmap>(picture);
+            if (done) done(loader->content, loader);
+        };
+    });
+    return loader;
+}
+
+rt::xml::Document FileUtils::getXml(const std::string& path) {
+    auto file = resolve(path);
+    std::string text = rt::readTextFile(file);
+    try {
+        return rt::xml::Document::parse(text);
+    } catch (const rt::xml::ParseError& e) {
+        throw rt::FileError(file, std::string("not valid XML: ") + e.what());
+    }
+}
+
+}  // namespace orv

@@ -1,0 +1,53 @@
+#pragma once
+// The one place that turns an asset path into loaded content, and the one place
+// that knows where an asset lives: on Android, pictures and animations come from the
+// unpacked expansion archive below the documents folder; everything else, and every
+// asset elsewhere, from the install folder.
+//
+// A file that is missing, cannot be read or does not parse raises rt::FileError
+// naming the full path and the reason.
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <variant>
+
+#include "orv/Loader.h"
+#include "runtime/text/StyleSheet.h"
+#include "runtime/xml/Xml.h"
+
+namespace orv {
+
+class FileUtils {
+public:
+    // Load kinds of getFile.
+    static constexpr const char* IMAGE = "image";
+    static constexpr const char* STYLE = "style";
+    static constexpr const char* XML = "xml";
+
+    static inline bool extensionFileForAndroid = false;
+    // Folder of the unpacked archive, relative to the documents folder.
+    static inline std::string andExensionBaseDir;
+
+    // What getFile returns by kind: a loader (pictures), a style sheet, an XML
+    // document, or nothing for a kind it does not know.
+    using Loaded = std::variant<std::monostate, LoaderPtr, std::shared_ptr<rt::StyleSheet>,
+                                std::shared_ptr<rt::xml::Document>>;
+
+    static Loaded getFile(const std::string& path, const std::string& type, FileLoaded fileLoaded);
+
+    // The folder an asset path is read below, and the full path.
+    static std::filesystem::path baseFolder(const std::string& path);
+    static std::filesystem::path resolve(const std::string& path);
+
+    // Reads the file at once and decodes it on a worker; fileLoaded runs on the main
+    // thread with the picture and its loader. A picture that does not decode is
+    // logged in one line and not delivered.
+    static LoaderPtr getImage(const std::string& path, FileLoaded fileLoaded);
+    static std::shared_ptr<rt::StyleSheet> getStyle(const std::string& path);
+    static rt::xml::Document getXml(const std::string& path);
+
+    // The animation kind joins here: its name beside IMAGE, a case in getFile, and
+    // getAnimation(path, fileLoaded) = getFile(path, that kind, fileLoaded).
+};
+
+}  // namespace orv
