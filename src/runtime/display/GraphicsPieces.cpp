@@ -76,7 +76,10 @@ public:
         }
     }
 
-    void finish() { endFill(); }
+    void finish() {
+        endFill();
+        flushStroke();
+    }
 
 private:
     bool stroking() const { return line_.thickness >= 0; }
