@@ -139,7 +139,12 @@ private:
                 pendingSpace_ = true;
             } else if (!isDropped(cp)) {
                 bool lineHasText = inParagraph_ && !afterBreak_ && !out_.paragraphs.back().runs.empty();
-                if (pendingSpace_ && (lineHasText || !pending.empty())) pending += ' ';
+                // A space between elements stays with the text before it, so an
+                // underline or a background does not start with it.
+                if (pendingSpace_ && !pending.empty())
+                    pending += ' ';
+                else if (pendingSpace_ && lineHasText)
+                    out_.paragraphs.back().runs.back().text += ' ';
                 pendingSpace_ = false;
                 afterBreak_ = false;
                 pending.append(clean, start, pos - start);

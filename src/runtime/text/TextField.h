@@ -73,6 +73,7 @@ public:
     bool hasFocus() const;
 
     // --- drawing ---
+    bool isInteractive() const override { return true; }
     Rect ownBounds() const override { return {0, 0, boxWidth_, boxHeight_}; }
     bool ownHitTest(Point local) const override { return ownBounds().contains(local); }
     void prepareForDrawing() override;

@@ -108,3 +108,17 @@ PangoContext* newBookContext() {
 }  // namespace pango
 
 }  // namespace rt
+
+// Fontconfig keeps what it reads of a font for as long as its configuration lives
+// (here: the whole run) behind encoded pointers the leak checker cannot follow, so
+// every program that shows text would report it. Only in sanitizer builds.
+#if defined(__SANITIZE_ADDRESS__)
+#define GW_LEAK_CHECKED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define GW_LEAK_CHECKED 1
+#endif
+#endif
+#ifdef GW_LEAK_CHECKED
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+#endif

@@ -1,0 +1,163 @@
+#include <gtest/gtest.h>
+
+#include "runtime/display/Stage.h"
+#include "runtime/text/Fonts.h"
+#include "runtime/text/TextField.h"
+
+namespace {
+
+class TextFieldTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { rt::registerFontFile("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"); }
+
+    void SetUp() override {
+        stage = std::make_shared<rt::Stage>(400, 300);
+        field = std::make_shared<rt::TextField>();
+        rt::TextFormat f;
+        f.font = "DejaVu Sans";
+        f.size = 20;
+        field->setDefaultTextFormat(f);
+        field->setBoxSize(200, 40);
+        stage->addChild(field);
+    }
+
+    // Columns of the picture holding any ink.
+    static int inkColumns(const rt::BitmapData& picture) {
+        int columns = 0;
+        for (int x = 0; x < picture.width(); ++x)
+            for (int y = 0; y < picture.height(); ++y)
+                if (picture.getPixel32(x, y) >> 24) {
+                    ++columns;
+                    break;
+                }
+        return columns;
+    }
+
+    rt::StagePtr stage;
+    rt::TextFieldPtr field;
+};
+
+TEST_F(TextFieldTest, DrawnOnceAndAgainOnlyWhenSomethingChanges) {
+    field->setText("Go");
+    field->prepareForDrawing();
+    rt::BitmapDataPtr picture = field->bitmapData();
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->width(), 200);
+    auto version = picture->version();
+    int goInk = inkColumns(*picture);
+    EXPECT_GT(goInk, 0);
+
+    field->prepareForDrawing();
+    EXPECT_EQ(field->bitmapData()->version(), version);  // nothing changed: not redrawn
+
+    field->setText("Go further");
+    field->prepareForDrawing();
+    EXPECT_GT(field->bitmapData()->version(), version);
+    EXPECT_GT(inkColumns(*field->bitmapData()), goInk);
+}
+
+TEST_F(TextFieldTest, PictureFollowsTheScaleItIsShownAtAndKeepsItsBox) {
+    field->setText("Map");
+    auto parent = std::make_shared<rt::Sprite>();
+    stage->addChild(parent);
+    parent->addChild(field);
+    parent->setScale(2);
+    field->prepareForDrawing();
+    EXPECT_EQ(field->pixelScale(), 2);
+    EXPECT_EQ(field->bitmapData()->width(), 400);
+    EXPECT_EQ(field->bitmapData()->height(), 80);
+    EXPECT_EQ(field->ownBounds(), (rt::Rect{0, 0, 200, 40}));
+    EXPECT_EQ(field->getBounds(stage.get()).width, 400);  // its size on the screen
+
+    // The squeezed book area with the field's own scale undoing it: drawn 1:1.
+    parent->setScaleX(0.5);
+    parent->setScaleY(1);
+    field->setScaleX(2);
+    field->prepareForDrawing();
+    EXPECT_EQ(field->pixelScale(), 1);
+    EXPECT_EQ(field->bitmapData()->width(), 200);
+}
+
+TEST_F(TextFieldTest, MarkupFollowsItsStyleSheetAndItsChanges) {
+    auto sheet = std::make_shared<rt::StyleSheet>(rt::StyleSheet::parse(".big { font-size: 30 } .hide { display: none }"));
+    field->setStyleSheet(sheet);
+    field->setMultiline(true);
+    field->setHtmlText("<span class=\"big\">Go</span><span class=\"hide\"> away</span>");
+    EXPECT_EQ(field->text(), "Go");
+    EXPECT_EQ(field->htmlText(), "<span class=\"big\">Go</span><span class=\"hide\"> away</span>");
+    double big = field->textHeight();
+
+    rt::TextStyle smaller = *sheet->getStyle(".big");
+    smaller.set("font-size", "10");
+    sheet->setStyle(".big", smaller);
+    EXPECT_LT(field->textHeight(), big * 0.5);
+
+    field->setHtmlText("<b>unclosed");
+    EXPECT_EQ(field->text(), "unclosed");
+    EXPECT_FALSE(field->warnings().empty());
+}
+
+TEST_F(TextFieldTest, SingleLineFieldShowsBreaksAsSpaces) {
+    field->setText("one\rtwo");
+    EXPECT_EQ(field->numLines(), 1);
+    field->setMultiline(true);
+    EXPECT_EQ(field->numLines(), 2);
+}
+
+TEST_F(TextFieldTest, EditableFieldTakesTypingFromTheStageFocus) {
+    field->setEditable(true);
+    field->setMaxChars(6);
+    int changes = 0;
+    field->addEventListener(rt::EventType::CHANGE, [&](rt::Event&) { ++changes; });
+
+    stage->textInput("lost");  // no focus yet: nothing typed
+    EXPECT_EQ(field->text(), "");
+
+    stage->touchDown(10, 10);  // a touch on a selectable field focuses it
+    stage->touchUp(10, 10);
+    ASSERT_TRUE(field->hasFocus());
+    stage->textInput("Ana\n");
+    stage->textInput("\xC3\xAD");  // í
+    EXPECT_EQ(field->text(), "Ana \xC3\xAD");
+    EXPECT_EQ(field->caretIndex(), 5u);
+    stage->keyDown("BackSpace");
+    EXPECT_EQ(field->text(), "Ana ");
+    stage->keyDown("BackSpace");
+    stage->keyDown("Home");
+    stage->textInput(" ");  // a leading space is the reader's to keep
+    stage->keyDown("End");
+    stage->textInput("belle");
+    EXPECT_EQ(field->text(), " Anabe");  // up to six characters
+    stage->keyDown("Left");
+    stage->keyDown("Delete");
+    EXPECT_EQ(field->text(), " Anab");
+    EXPECT_EQ(changes, 7);
+}
+
+TEST_F(TextFieldTest, CaretIsDrawnOnlyWhileFocused) {
+    field->setEditable(true);
+    field->prepareForDrawing();
+    EXPECT_EQ(inkColumns(*field->bitmapData()), 0);
+    stage->setFocus(field);
+    field->prepareForDrawing();
+    EXPECT_EQ(inkColumns(*field->bitmapData()), 1);  // the caret of an empty field
+    stage->setFocus(nullptr);
+    field->prepareForDrawing();
+    EXPECT_EQ(inkColumns(*field->bitmapData()), 0);
+}
+
+TEST_F(TextFieldTest, LongInputScrollsToKeepTheCaretInTheBox) {
+    field->setEditable(true);
+    stage->setFocus(field);
+    field->setBoxSize(60, 30);
+    stage->textInput("a very long name indeed");
+    field->prepareForDrawing();
+    const auto& picture = *field->bitmapData();
+    // The caret sits at the right end, in the box, drawn in the text colour.
+    bool caretSeen = false;
+    for (int x = 50; x < 59; ++x)
+        if (picture.getPixel32(x, 15) == 0xFF000000u) caretSeen = true;
+    EXPECT_TRUE(caretSeen);
+}
+
+}  // namespace
