@@ -1,0 +1,49 @@
+#include "orv/Content.h"
+
+#include <algorithm>
+
+#include "orv/FileUtils.h"
+#include "orv/LanguageFile.h"
+#include "orv/Status.h"
+#include "orv/Style.h"
+#include "runtime/files/FileError.h"
+
+namespace orv {
+
+namespace {
+
+const char* const kStyleSheet = "assets/css/styles.css";
+
+// A code names a file: letters only, so it cannot reach outside "languages/".
+bool isLanguageCode(const std::string& code) {
+    return !code.empty() && code.size() <= 8 &&
+           std::all_of(code.begin(), code.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+}
+
+}  // namespace
+
+Content::Content(Status& status, unsigned screenWidth, unsigned screenHeight, double appContainerScaleX)
+    : status(&status), appContainerScaleX(appContainerScaleX), cssStyle(FileUtils::getStyle(kStyleSheet)) {
+    double referenceWidth = static_cast<double>(screenHeight) / screenWidth / 1.5 * screenWidth;
+    Style::adjustSize(*cssStyle, DEFAULT_FONTSIZE, referenceWidth);
+}
+
+void Content::loadLanguage(const std::string& code) {
+    const std::string path = "languages/" + code + ".xml";
+    if (!isLanguageCode(code)) throw rt::FileError(FileUtils::resolve(path), "\"" + code + "\" is not a language code");
+    auto doc = std::make_shared<rt::xml::Document>(FileUtils::getXml(path));
+    xmlInfo = std::move(doc);
+    language = code;
+}
+
+std::string Content::getSentence(const std::string& id) const {
+    return xmlInfo ? findSentence(*xmlInfo, id) : std::string();
+}
+
+std::string Content::getParagraph(const std::string& idPage, const std::string& idPar) const {
+    if (!xmlInfo) return {};
+    std::string par = findParagraph(*xmlInfo, idPage, idPar);
+    return replaceTokens(par, status->getValueAs<std::string>("userName").value_or(""));
+}
+
+}  // namespace orv
