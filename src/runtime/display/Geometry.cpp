@@ -20,10 +20,11 @@ Rect Rect::intersected(const Rect& o) const {
 }
 
 Matrix Matrix::gradientBox(double width, double height, double rotation, double x, double y) {
-    // Flash's unit gradient square is 1638.4 wide, centred on the origin.
+    // Flash's unit gradient square is 1638.4 wide, centred on the origin. The turn
+    // comes first, then the box's scale: a quarter turn runs the gradient over the height.
     const double c = std::cos(rotation), s = std::sin(rotation);
     const double sx = width / 1638.4, sy = height / 1638.4;
-    return {c * sx, s * sx, -s * sy, c * sy, x + width / 2, y + height / 2};
+    return {c * sx, s * sy, -s * sx, c * sy, x + width / 2, y + height / 2};
 }
 
 Matrix Matrix::after(const Matrix& f) const {

@@ -27,9 +27,10 @@ TEST(Matrix, GradientBoxMapsTheUnitSquareOntoTheBox) {
     const Matrix g = Matrix::gradientBox(200, 100, 0, 10, 20);
     expectPoint(g.apply({-819.2, -819.2}), 10, 20);
     expectPoint(g.apply({819.2, 819.2}), 210, 120);
-    // Turned a quarter: the gradient's x axis runs down the box.
-    const Matrix r = Matrix::gradientBox(100, 100, kPi / 2);
-    expectPoint(r.apply({819.2, 0}), 50, 100);
+    // Turned a quarter: the gradient runs down the box, over its height.
+    const Matrix r = Matrix::gradientBox(200, 100, kPi / 2);
+    expectPoint(r.apply({819.2, 0}), 100, 100);
+    expectPoint(r.apply({-819.2, 0}), 100, 0);
 }
 
 TEST(Transform, LocalAndGlobalThroughScaledAndRotatedParents) {
