@@ -24,6 +24,7 @@ gw_pkg(jpeg libjpeg)
 find_package(nlohmann_json 3 REQUIRED)
 if(GLOAMWICK_TESTS)
   find_package(GTest REQUIRED)
+  gw_pkg(x11 x11)  # the window test's probe
 endif()
 if(GLOAMWICK_BENCH)
   find_package(benchmark REQUIRED)

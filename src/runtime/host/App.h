@@ -6,22 +6,21 @@
 #include <string>
 #include <vector>
 
+#include "runtime/device/AppLifecycle.h"
 #include "runtime/display/Stage.h"
 #include "runtime/host/Json.h"
 
 namespace rt {
 
-enum class Platform { Desktop, Android, Ios };
-
 struct HostOptions {
     std::string bookDir;   // the book's install folder
     std::string dataDir;   // the reader's private data folder
-    int width = 540;       // portrait screen size in pixels
-    int height = 960;
-    Platform platform = Platform::Desktop;
+    int width = 0;         // portrait screen size in pixels; 0: the host's default
+    int height = 0;
+    DevicePlatform platform = DevicePlatform::Desktop;
     bool headless = false;
     std::string script;    // robot script path, "-" for standard input
-    int loadFrames = 1;
+    int loadFrames = 1;    // headless: frames between starting a load and its completion
 };
 
 class App {
@@ -34,7 +33,8 @@ public:
     // Adds the app's fields to the robot's `state` line (after "frame").
     virtual void describeState(Json& /*state*/) {}
     // A robot command the host does not know itself ("store set ...", "alert 0", ...).
-    // Returns false when the command is unknown to the app too; sets error on bad arguments.
+    // `line` is the whole command without its comment. Returns false when the command is
+    // unknown to the app too; sets error on bad arguments.
     virtual bool robotCommand(const std::vector<std::string>& /*words*/, const std::string& /*line*/,
                               std::string& /*error*/) { return false; }
     // Something still to come that `settle` should wait for (beyond loads, tweens and timers).

@@ -1,0 +1,33 @@
+#pragma once
+// The gloamwick executable's command line.
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "runtime/host/App.h"
+
+namespace app {
+
+struct Flags {
+    rt::HostOptions options;
+    bool help = false;
+    bool version = false;
+    bool bookGiven = false;
+    bool dataGiven = false;
+};
+
+class FlagError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// `defaultBook` is the bundled demo book; `env` reads the environment (for the data folder).
+Flags parseFlags(const std::vector<std::string>& args, const std::string& defaultBook,
+                 std::string (*env)(const char* name));
+
+// $XDG_DATA_HOME/gloamwick, else ~/.local/share/gloamwick.
+std::string defaultDataDir(std::string (*env)(const char* name));
+
+std::string usage();
+
+}  // namespace app

@@ -1,0 +1,75 @@
+#include "runtime/host/AppRunner.h"
+
+#include "runtime/device/Accelerometer.h"
+#include "runtime/files/Folders.h"
+#include "runtime/tween/Timer.h"
+
+namespace rt {
+
+AppRunner::AppRunner(AppFactory factory, HostOptions options, std::unique_ptr<SoundSystem> sound)
+    : factory_(factory), options_(std::move(options)), sound_(std::move(sound)) {
+    setFolders(desktopFolders(options_.bookDir, options_.dataDir));
+    stage_ = make<Stage>(options_.width, options_.height);
+    stage_->setFrameRate(30);
+    queue_ = std::make_unique<AsyncQueue>();
+    install();
+}
+
+AppRunner::~AppRunner() {
+    stopApp();
+    queue_.reset();  // waits for workers; their completions would find nothing to call
+    setTweens(nullptr);
+    setAsyncQueue(nullptr);
+    setSounds(nullptr);
+}
+
+void AppRunner::install() {
+    queue_->setFrameDelay(options_.headless ? options_.loadFrames : 0);
+    setTweens(&tweener_);
+    setAsyncQueue(queue_.get());
+    setDevicePlatform(options_.platform);
+    setSounds(sound_.get());
+}
+
+void AppRunner::start() {
+    app_ = factory_();
+    app_->start(*stage_, options_);
+    running_ = true;
+}
+
+void AppRunner::stopApp() {
+    if (!running_) return;
+    running_ = false;
+    app_->stop();
+    stage_->removeChildren();
+    stage_->removeAllEventListeners();
+    stage_->graphics().clear();
+    app_.reset();
+    if (sound_) sound_->stopAll();
+    // What the old app scheduled must not reach the new one (or nothing at all).
+    tweener_.clear();
+    queue_ = std::make_unique<AsyncQueue>();
+    install();
+}
+
+void AppRunner::relaunch() {
+    stopApp();
+    start();
+}
+
+void AppRunner::frame(double seconds, const std::function<void()>& deliverInput) {
+    ++frame_;
+    queue_->drain(frame_);
+    if (deliverInput) deliverInput();
+    stage_->enterFrame();
+    tweener_.advance(seconds);
+    advanceTimers(seconds);
+    advanceAccelerometers(seconds);
+    advanceSounds(seconds);
+}
+
+bool AppRunner::busy() const {
+    return queue_->pending() || tweener_.pending() || timersPending() || (app_ && app_->busy());
+}
+
+}  // namespace rt
