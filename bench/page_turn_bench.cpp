@@ -1,0 +1,147 @@
+// The cost of one full-screen frame of a page turn, next to one memcpy of a frame.
+// The frame is what the sheet shows mid-turn: the staying page, the revealed page
+// clipped to the uncovered region, the turned back of the page clipped to the flap,
+// and the shadow band along the fold in darken mode, clipped to both.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "runtime/display/Bitmap.h"
+#include "runtime/display/Stage.h"
+#include "runtime/render/Render.h"
+
+namespace {
+
+constexpr int W = 1080;
+constexpr int H = 1920;
+
+rt::BitmapDataPtr pagePicture(std::uint32_t tint) {
+    // Not flat: a flat colour would flatter any compressor-like fast path.
+    auto b = std::make_shared<rt::BitmapData>(W, H, false);
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) b->data()[y * W + x] = 0xFF000000u | (tint ^ (std::uint32_t(x * 7 + y * 3) & 0x3F3F3F));
+    b->markChanged();
+    return b;
+}
+
+// A frame of the back-turn start, corner at (-W/2, 0.85 H): the four-sided flap.
+struct TurnScene {
+    rt::Stage stage{W, H};
+    rt::BitmapData screen{W, H, false};
+    rt::BitmapPtr page1, page2, flap;
+    rt::ShapePtr band;
+
+    explicit TurnScene(bool withPage1 = true, bool withPage2 = true, bool withFlap = true, bool withBand = true) {
+        const rt::Point p{-0.5 * W, 0.85 * H};
+        const double alpha = 0.35185, foot = 244.4;
+        const rt::Point r1{foot, H}, r2{W, H}, r3{W, 0}, r4{585.73, 0}, r5{59.2, 0};
+        auto book = rt::make<rt::Sprite>();
+        auto pager = rt::make<rt::Sprite>();
+        stage.addChild(book);
+        stage.addChild(pager);
+        page1 = rt::make<rt::Bitmap>(pagePicture(0x806040));
+        page2 = rt::make<rt::Bitmap>(pagePicture(0x405080));
+        page2->setClipPolygon({r1, r2, r3, r4});
+        if (withPage1) book->addChild(page1);
+        if (withPage2) book->addChild(page2);
+
+        flap = rt::make<rt::Bitmap>(pagePicture(0xA09070), true);
+        flap->setRotation(rt::radiansToDegrees(alpha));
+        flap->setPosition(H * std::sin(alpha) + p.x, H - H * std::cos(alpha) + p.y - H);
+        flap->setClipPolygon({p, r1, r4, r5});
+        if (withFlap) pager->addChild(flap);
+
+        band = rt::make<rt::Shape>();
+        const double length = H * 1.4142135623730951, thick = 256;
+        band->graphics().beginGradientFill(rt::GradientType::Linear,
+                                           {{0xBBAAAA, 0, 0}, {0x353535, 1, 130}, {0x998888, 0, 255}},
+                                           rt::Matrix::gradientBox(length, thick, rt::kPi / 2));
+        band->graphics().drawRect(0, 0, length, thick);
+        band->setBlendMode(rt::BlendMode::Darken);
+        const double theta = std::atan2(r4.y - r1.y, r4.x - r1.x);
+        band->setRotation(rt::radiansToDegrees(theta));
+        band->setPosition(foot + thick / 2 * std::sin(theta), H - thick / 2 * std::cos(theta));
+        band->setClipPolygon({p, r1, r2, r3, r5});
+        if (withBand) pager->addChild(band);
+    }
+};
+
+void drawFrames(benchmark::State& state, TurnScene& scene) {
+    for (auto _ : state) {
+        rt::render::renderStage(scene.stage, scene.screen);
+        benchmark::DoNotOptimize(scene.screen.data());
+        benchmark::ClobberMemory();
+    }
+}
+
+void BM_PageTurnFrame(benchmark::State& state) {
+    TurnScene scene;
+    drawFrames(state, scene);
+}
+
+void BM_FramePart_Page(benchmark::State& state) {
+    TurnScene scene(true, false, false, false);
+    drawFrames(state, scene);
+}
+void BM_FramePart_ClippedPage(benchmark::State& state) {
+    TurnScene scene(false, true, false, false);
+    drawFrames(state, scene);
+}
+void BM_FramePart_TurnedFlap(benchmark::State& state) {
+    TurnScene scene(false, false, true, false);
+    drawFrames(state, scene);
+}
+void BM_FramePart_DarkenBand(benchmark::State& state) {
+    TurnScene scene(false, false, false, true);
+    drawFrames(state, scene);
+}
+
+void BM_MemcpyFrame(benchmark::State& state) {
+    std::vector<std::uint32_t> from(size_t(W) * H, 0xFF336699), to(size_t(W) * H);
+    for (auto _ : state) {
+        std::memcpy(to.data(), from.data(), from.size() * 4);
+        benchmark::DoNotOptimize(to.data());
+        benchmark::ClobberMemory();
+    }
+}
+
+BENCHMARK(BM_PageTurnFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MemcpyFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FramePart_Page)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FramePart_ClippedPage)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FramePart_TurnedFlap)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FramePart_DarkenBand)->Unit(benchmark::kMillisecond);
+
+// Console output as usual, keeping each benchmark's time per iteration for the ratio.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    std::map<std::string, double> seconds;
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& r : runs)
+            if (r.run_type == Run::RT_Iteration && r.iterations > 0)
+                seconds[r.benchmark_name()] = r.real_accumulated_time / double(r.iterations);
+        ConsoleReporter::ReportRuns(runs);
+    }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    const auto turn = reporter.seconds.find("BM_PageTurnFrame"), copy = reporter.seconds.find("BM_MemcpyFrame");
+    if (turn == reporter.seconds.end() || copy == reporter.seconds.end() || copy->second <= 0) {
+        std::printf("turn/memcpy ratio: not measured (run both BM_PageTurnFrame and BM_MemcpyFrame)\n");
+        return 0;
+    }
+    std::printf("turn/memcpy ratio: %.2f\n", turn->second / copy->second);
+    return 0;
+}
