@@ -1,6 +1,9 @@
 #include "pages/PageCommonAssets.h"
 
+#include <algorithm>
+#include <atomic>
 #include <iostream>
+#include <thread>
 
 #include "runtime/files/Files.h"
 #include "runtime/files/Folders.h"
@@ -55,18 +58,36 @@ const char* const kMapBookFiles[] = {"MapLeftAndRightLow.png", "MapCenterLow.png
 
 void report(const std::string& what) { std::cerr << "gloamwick: shared assets: " << what << "\n"; }
 
-// The picture, or a transparent 1 x 1 one after reporting why there is none.
-rt::BitmapDataPtr decodeOrPlaceholder(const char* file, int& problems) {
+// Reads and decodes one picture; an empty result carries the reason.
+struct Decoded {
+    rt::BitmapDataPtr picture;
+    std::string problem;
+};
+
+Decoded decode(const char* file) {
     auto path = rt::folders().install / PageCommonAssets::PICTURE_FOLDER / file;
     try {
-        return rt::render::decodeImage(rt::readFile(path));
+        return {rt::render::decodeImage(rt::readFile(path)), {}};
     } catch (const rt::FileError& e) {
-        report(e.what());
+        return {nullptr, e.what()};
     } catch (const std::exception& e) {
-        report(path.string() + ": cannot decode: " + e.what());
+        return {nullptr, path.string() + ": cannot decode: " + e.what()};
     }
-    ++problems;
-    return std::make_shared<rt::BitmapData>(1, 1, true, 0);
+}
+
+// The pictures decoded side by side on a few threads, answered in table order.
+std::vector<Decoded> decodeAll(const std::vector<const char*>& files) {
+    std::vector<Decoded> out(files.size());
+    std::atomic<std::size_t> next{0};
+    auto work = [&] {
+        for (std::size_t i; (i = next++) < files.size();) out[i] = decode(files[i]);
+    };
+    unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+    std::vector<std::thread> pool;
+    for (unsigned t = 1; t < threads; ++t) pool.emplace_back(work);
+    work();
+    for (auto& t : pool) t.join();
+    return out;
 }
 
 }  // namespace
@@ -78,10 +99,23 @@ const std::array<const char*, 4>& PageCommonAssets::fontFiles() {
 }
 
 int PageCommonAssets::init() {
+    std::vector<const char*> files;
+    for (const Picture& p : kPictures) files.push_back(p.file);
+    files.insert(files.end(), std::begin(kMapBookFiles), std::end(kMapBookFiles));
+    std::vector<Decoded> decoded = decodeAll(files);
+
+    // A missing picture is a transparent dot, so that nothing drawing it has to check.
     int problems = 0;
-    for (const Picture& p : kPictures) *p.field = decodeOrPlaceholder(p.file, problems);
+    auto take = [&](Decoded& d) {
+        if (d.picture) return d.picture;
+        report(d.problem);
+        ++problems;
+        return std::make_shared<rt::BitmapData>(1, 1, true, 0);
+    };
+    std::size_t i = 0;
+    for (const Picture& p : kPictures) *p.field = take(decoded[i++]);
     MapBook.clear();
-    for (const char* file : kMapBookFiles) MapBook.push_back(decodeOrPlaceholder(file, problems));
+    while (i < decoded.size()) MapBook.push_back(take(decoded[i++]));
 
     for (const char* file : fontFiles()) {
         try {
