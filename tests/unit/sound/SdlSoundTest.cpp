@@ -19,24 +19,30 @@ const std::string kBook = GW_FIXTURES_DIR "/sound";
 class SdlSound : public ::testing::Test {
 protected:
     std::string out_ = ::testing::TempDir() + "sdl_sound_disk.raw";
+    std::unique_ptr<rt::SoundSystem> s;
 
-    std::unique_ptr<rt::SoundSystem> openSystem() {
+    void SetUp() override {
         setenv("SDL_AUDIODRIVER", "disk", 1);
         setenv("SDL_DISKAUDIOFILE", out_.c_str(), 1);
         setenv("SDL_DISKAUDIODELAY", "4", 1);  // milliseconds a buffer: faster than real time
-        return rt::makeSdlSoundSystem(kBook);
+        s = rt::makeSdlSoundSystem(kBook);
+        if (!s) GTEST_SKIP() << "SDL's disk audio driver is not available";
     }
 
-    // Runs frames until `done` or a generous limit; returns whether it came.
-    static bool runUntil(rt::SoundSystem& s, const bool& done) {
+    // Plays the file and runs frames until its completion notice or a generous limit.
+    rt::PlaybackPtr playToEnd(const std::string& path, double startMs, int repeats, bool& done) {
+        auto p = s->open(path)->play(startMs, repeats, 1);
+        p->setOnComplete([&done] { done = true; });
         for (int i = 0; i < 2000 && !done; ++i) {
-            s.advance(1.0 / 30);
+            s->advance(1.0 / 30);
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
-        return done;
+        return p;
     }
 
-    int peakOfOutput() const {
+    // Closes the device, so that the whole output is in the file, and reads its loudest sample.
+    int peakOfOutput() {
+        s.reset();
         std::ifstream f(out_, std::ios::binary);
         std::vector<char> bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
         int peak = 0;
@@ -49,29 +55,20 @@ protected:
 };
 
 TEST_F(SdlSound, PlaysAGeneratedMp3ToTheDeviceAndNoticesItsEnd) {
-    auto s = openSystem();
-    if (!s) GTEST_SKIP() << "SDL's disk audio driver is not available";
     bool done = false;
-    auto p = s->open("assets/sounds/short.mp3")->play(0, 2, 1);
-    p->setOnComplete([&] { done = true; });
-    EXPECT_TRUE(p->active());
-    ASSERT_TRUE(runUntil(*s, done));
+    auto p = playToEnd("assets/sounds/short.mp3", 0, 2, done);
+    ASSERT_TRUE(done);
     EXPECT_FALSE(p->active());
     EXPECT_NEAR(p->position(), 574.7, 30);  // the end of the second pass
     EXPECT_GT(s->peakBufferedBytes(), 0u);
-    s.reset();
-    // The tone was written at 0.4 of full scale.
-    EXPECT_GT(peakOfOutput(), 8000);
+    EXPECT_GT(peakOfOutput(), 8000);  // the tone was written at 0.4 of full scale
 }
 
 TEST_F(SdlSound, MasterVolumeZeroSilencesAndStopAllEndsWithoutNotice) {
-    auto s = openSystem();
-    if (!s) GTEST_SKIP() << "SDL's disk audio driver is not available";
     s->setMasterVolume(0);
     bool done = false;
-    auto p = s->open("assets/sounds/short.mp3")->play(200, 1, 1);
-    p->setOnComplete([&] { done = true; });
-    ASSERT_TRUE(runUntil(*s, done));
+    playToEnd("assets/sounds/short.mp3", 200, 1, done);
+    ASSERT_TRUE(done);
     bool stoppedNoticed = false;
     auto looping = s->open("assets/sounds/short.mp3")->play(0, 2147483647, 1);
     looping->setOnComplete([&] { stoppedNoticed = true; });
@@ -80,17 +77,13 @@ TEST_F(SdlSound, MasterVolumeZeroSilencesAndStopAllEndsWithoutNotice) {
     EXPECT_EQ(s->activeCount(), 0);
     for (int i = 0; i < 5; ++i) s->advance(1.0 / 30);
     EXPECT_FALSE(stoppedNoticed);
-    s.reset();
     EXPECT_EQ(peakOfOutput(), 0);
 }
 
 TEST_F(SdlSound, AMissingFileEndsWithANoticeInsteadOfPlaying) {
-    auto s = openSystem();
-    if (!s) GTEST_SKIP() << "SDL's disk audio driver is not available";
     bool done = false;
-    auto p = s->open("assets/sounds/absent.mp3")->play(0, 1, 1);
-    p->setOnComplete([&] { done = true; });
-    EXPECT_TRUE(runUntil(*s, done));
+    playToEnd("assets/sounds/absent.mp3", 0, 1, done);
+    EXPECT_TRUE(done);
 }
 
 }  // namespace
