@@ -1,0 +1,80 @@
+// Loading through the handle: results on the main thread, errors with path and reason,
+// and releasing a load before or after it completes.
+#include "ClipTestSupport.h"
+#include "runtime/clip/ClipLoader.h"
+#include "runtime/host/AsyncQueue.h"
+
+namespace {
+
+class Loading : public ::testing::Test {
+protected:
+    rt::AsyncQueue queue;
+    std::uint64_t frame = 0;
+    void SetUp() override {
+        queue.setFrameDelay(1);
+        rt::setAsyncQueue(&queue);
+    }
+    void TearDown() override { rt::setAsyncQueue(nullptr); }
+    void nextFrame() { queue.drain(++frame); }
+
+    std::vector<std::uint8_t> sample() { return rt::readFile(GW_FIXTURES_DIR "/clips/sample.clip"); }
+};
+
+TEST_F(Loading, TheClipArrivesOnALaterFrameWithItsHandle) {
+    rt::MovieClipPtr got;
+    rt::ClipLoaderPtr gotLoader;
+    auto loader = rt::ClipLoader::load("assets/movieclips/Sample", sample(),
+                                       [&](const rt::MovieClipPtr& c, const rt::ClipLoaderPtr& l) {
+                                           got = c;
+                                           gotLoader = l;
+                                       });
+    ASSERT_TRUE(loader);
+    EXPECT_TRUE(loader->loading());
+    EXPECT_FALSE(got);
+    nextFrame();
+    ASSERT_TRUE(got);
+    EXPECT_EQ(gotLoader, loader);
+    EXPECT_EQ(loader->content(), got);
+    EXPECT_TRUE(got->find("Anime.Anime.Panel"));
+    std::size_t before = rt::activeClipRoots();
+    loader->unloadAndStop();
+    EXPECT_TRUE(got->unloaded());
+    EXPECT_EQ(rt::activeClipRoots(), before - 1);
+}
+
+TEST_F(Loading, MissingAndMalformedFilesAreLoadErrorsWithPathAndReason) {
+    auto bytes = sample();
+    bytes.resize(bytes.size() / 2);
+    std::vector<rt::ClipLoadError> errors;
+    int loaded = 0;
+    auto onLoaded = [&](const rt::MovieClipPtr&, const rt::ClipLoaderPtr&) { ++loaded; };
+    auto onFailed = [&](const rt::ClipLoadError& e) { errors.push_back(e); };
+    rt::ClipLoader::load("assets/movieclips/Half", bytes, onLoaded, onFailed);
+    rt::ClipLoader::loadFile(GW_FIXTURES_DIR "/clips/none.clip", "assets/movieclips/None", onLoaded, onFailed);
+    rt::ClipLoader::loadFile(GW_FIXTURES_DIR "/clips/moon.png", "assets/movieclips/Moon", onLoaded, onFailed);
+    // A load error reported without an error callback is only dropped.
+    rt::ClipLoader::load("assets/movieclips/Quiet", {1, 2, 3}, onLoaded);
+    nextFrame();
+    EXPECT_EQ(loaded, 0);
+    ASSERT_EQ(errors.size(), 3u);
+    EXPECT_EQ(errors[0].path, "assets/movieclips/Half");
+    EXPECT_EQ(errors[0].reason.rfind("byte ", 0), 0u) << errors[0].reason;  // where the damage shows
+    EXPECT_EQ(errors[1].path, "assets/movieclips/None");
+    EXPECT_EQ(errors[1].reason, "no such file");
+    EXPECT_NE(errors[2].reason.find("not a clip file"), std::string::npos) << errors[2].reason;
+}
+
+TEST_F(Loading, ALoadReleasedBeforeItArrivesNeverCallsBack) {
+    int calls = 0;
+    auto loader = rt::ClipLoader::load(
+        "assets/movieclips/Sample", sample(), [&](const rt::MovieClipPtr&, const rt::ClipLoaderPtr&) { ++calls; },
+        [&](const rt::ClipLoadError&) { ++calls; });
+    loader->unloadAndStop();
+    nextFrame();
+    nextFrame();
+    EXPECT_EQ(calls, 0);
+    EXPECT_FALSE(loader->content());
+    EXPECT_TRUE(loader->released());
+}
+
+}  // namespace
