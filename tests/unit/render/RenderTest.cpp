@@ -1,6 +1,8 @@
 // The tree drawn into pixels: placement through transforms, opacity, bitmaps.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "runtime/display/Bitmap.h"
 #include "runtime/display/Stage.h"
 #include "runtime/render/Render.h"
@@ -96,4 +98,28 @@ TEST(RenderStage, InvisibleAndTransparentObjectsDrawNothing) {
     BitmapData screen(10, 10, false);
     render::renderStage(stage, screen);
     EXPECT_ARGB_NEAR(screen.getPixel32(5, 5), 0xFF000000, 0);
+}
+
+TEST(RenderStage, AFlatOrBrokenPlacementDoesNotStopTheRestOfTheFrame) {
+    Stage stage(10, 10);
+    auto flat = make<Shape>();
+    flat->graphics().beginFill(0xFFFFFF);
+    flat->graphics().drawRect(0, 0, 10, 10);
+    flat->setScaleX(0);  // as a tween from nothing starts
+    auto broken = make<Shape>();
+    broken->graphics().beginFill(0xFFFFFF);
+    broken->graphics().drawRect(0, 0, 10, 10);
+    broken->setX(std::nan(""));
+    auto after = make<Shape>();
+    after->graphics().beginGradientFill(GradientType::Linear, {{0xFF0000, 1, 0}}, Matrix::gradientBox(0, 10));
+    after->graphics().drawRect(0, 0, 5, 10);  // a gradient box of no width paints nothing
+    after->graphics().beginFill(0x00FF00);
+    after->graphics().drawRect(5, 0, 5, 10);
+    stage.addChild(flat);
+    stage.addChild(broken);
+    stage.addChild(after);
+    BitmapData screen(10, 10, false);
+    render::renderStage(stage, screen);
+    EXPECT_ARGB_NEAR(screen.getPixel32(2, 5), 0xFF000000, 0);
+    EXPECT_ARGB_NEAR(screen.getPixel32(7, 5), 0xFF00FF00, 0);
 }

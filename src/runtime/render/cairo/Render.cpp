@@ -21,6 +21,7 @@ void renderStage(const Stage& stage, BitmapData& target) {
 }
 
 void drawInto(BitmapData& target, const DisplayObject& source, const Matrix& m, BlendMode mode) {
+    if (!drawable(m)) return;
     prepareTree(source);
     SurfaceHandle surface = surfaceFor(target);
     ContextHandle cr(cairo_create(surface.get()));

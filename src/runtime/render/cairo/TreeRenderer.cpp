@@ -36,6 +36,17 @@ constexpr int kMaxCacheSide = 8192;
 
 }  // namespace
 
+// A flat (scale 0) or broken placement draws nothing, and must never reach Cairo,
+// which stops drawing altogether after a matrix it cannot invert.
+bool drawable(const Matrix& m) {
+    const double det = m.determinant();
+    return det != 0 && std::isfinite(det) && std::isfinite(m.tx) && std::isfinite(m.ty);
+}
+
+namespace {
+
+}  // namespace
+
 cairo_operator_t operatorFor(BlendMode m) {
     switch (m) {
     case BlendMode::Darken: return CAIRO_OPERATOR_DARKEN;
@@ -61,7 +72,9 @@ void TreeRenderer::drawChild(const DisplayObject& o, const Matrix& parent, doubl
     if (!o.visible() || o.isMaskOfSomething()) return;
     const double a = alpha * clamp01(o.alpha());
     if (a <= 0) return;
-    composite(o, parent.after(o.localMatrix()), a);
+    const Matrix m = parent.after(o.localMatrix());
+    if (!drawable(m)) return;
+    composite(o, m, a);
 }
 
 void TreeRenderer::drawContent(const DisplayObject& o, const Matrix& m, double alpha) {
@@ -183,7 +196,8 @@ PatternHandle TreeRenderer::maskCoverage(const DisplayObject& masked, const Disp
     cairo_identity_matrix(cr_);
     cairo_push_group_with_content(cr_, CAIRO_CONTENT_ALPHA);
     const double a = alpha * (useMaskAlpha ? clamp01(mask.alpha()) : 1);
-    if (a > 0) composite(mask, m.after(masked.placementOf(mask)), a);
+    const Matrix placed = m.after(masked.placementOf(mask));
+    if (a > 0 && drawable(placed)) composite(mask, placed, a);
     cairo_identity_matrix(cr_);
     return PatternHandle(cairo_pop_group(cr_));
 }

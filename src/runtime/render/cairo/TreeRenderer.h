@@ -38,5 +38,6 @@ private:
 void prepareTree(const DisplayObject& o);
 
 cairo_operator_t operatorFor(BlendMode m);
+bool drawable(const Matrix& m);  // invertible and finite
 
 }  // namespace rt::render
