@@ -1,5 +1,6 @@
 #include "runtime/host/AppRunner.h"
 
+#include "runtime/clip/ClipTicker.h"
 #include "runtime/device/Accelerometer.h"
 #include "runtime/files/Folders.h"
 #include "runtime/tween/Timer.h"
@@ -61,6 +62,7 @@ void AppRunner::frame(double seconds, const std::function<void()>& deliverInput)
     ++frame_;
     queue_->drain(frame_);
     if (deliverInput) deliverInput();
+    advanceClips();  // playheads move before the frame's listeners read them
     stage_->enterFrame();
     tweener_.advance(seconds);
     advanceTimers(seconds);
