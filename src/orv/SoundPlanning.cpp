@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
+#include "orv/FileUtils.h"
 #include "orv/SoundtrackPlan.h"
-#include "runtime/files/Files.h"
-#include "runtime/files/Folders.h"
+#include "runtime/files/FileError.h"
 
 namespace orv {
 namespace {
@@ -18,14 +18,15 @@ SoundPlanning::SoundPlanning(SoundControl& control) : soundControl(control) {
         if (planned(channel)) next(channel);
     };
     try {
-        SoundtrackPlan plan = parseSoundtrackPlan(rt::readTextFile(rt::folders().install / SOUNDTRACK_PATH));
+        xmlInfo = std::make_shared<rt::xml::Document>(FileUtils::getXml(SOUNDTRACK_PATH));
+        SoundtrackPlan plan = readSoundtrackPlan(*xmlInfo);
         soundsUrl = std::move(plan.soundsUrl);
         channels = std::move(plan.channels);
         pagePlanning = std::move(plan.pagePlanning);
     } catch (const rt::FileError& e) {
-        planError = std::string(SOUNDTRACK_PATH) + ": " + e.reason();
+        planError = e.what();  // the full path and the reason
     } catch (const SoundtrackPlanError& e) {
-        planError = std::string(SOUNDTRACK_PATH) + ": " + e.what();
+        planError = FileUtils::resolve(SOUNDTRACK_PATH).string() + ": " + e.what();
     }
     if (!planError.empty()) std::fprintf(stderr, "soundtrack: %s; the book plays without it\n", planError.c_str());
     currentPagePlanningChannels.assign(channels.size(), {});

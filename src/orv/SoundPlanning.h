@@ -3,10 +3,12 @@
 // asks for (a sound that goes on only changes volume, a new one cross-fades in, a channel
 // the page does not name falls silent) and moves a channel on to its next track when one ends.
 #include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "orv/SoundControl.h"
+#include "runtime/xml/Xml.h"
 
 namespace orv {
 
@@ -23,6 +25,7 @@ public:
     SoundPlanning& operator=(const SoundPlanning&) = delete;
 
     SoundControl& soundControl;
+    std::shared_ptr<rt::xml::Document> xmlInfo;  // the parsed plan file; null when it is missing or not XML
     unsigned currentPageNum = 0;
     bool paused = false;
     std::vector<std::string> soundsUrl;

@@ -45,6 +45,10 @@ SoundtrackPlan parseSoundtrackPlan(std::string_view xmlText) {
                                       ": " + e.reason());
         }
     }();
+    return readSoundtrackPlan(doc);
+}
+
+SoundtrackPlan readSoundtrackPlan(const rt::xml::Document& doc) {
     auto root = doc.root();
     if (root.name() != "soundtrack") fail("root", "<" + root.name() + "> is not <soundtrack>");
 

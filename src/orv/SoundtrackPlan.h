@@ -6,6 +6,10 @@
 #include <string_view>
 #include <vector>
 
+namespace rt::xml {
+class Document;
+}
+
 namespace orv {
 
 struct SoundtrackPlan {
@@ -20,9 +24,11 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// Throws SoundtrackPlanError for text that is not XML or not a plan the planner can follow:
+// Throws SoundtrackPlanError for a document that is not a plan the planner can follow:
 // channels that are not 0, 1, ... in order, a track on a channel the plan does not drive or
 // naming a sound it does not list, an attribute that is not an unsigned 32-bit number.
+SoundtrackPlan readSoundtrackPlan(const rt::xml::Document& doc);
+// The same from text; text that is not XML is a SoundtrackPlanError too.
 SoundtrackPlan parseSoundtrackPlan(std::string_view xmlText);
 
 }  // namespace orv

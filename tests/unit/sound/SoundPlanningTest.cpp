@@ -155,19 +155,37 @@ TEST_F(SoundPlanningTest, AForcedResumeRestartsEveryChannelAsPlanned) {
     EXPECT_TRUE(sc.channels[kMusic]->active());
 }
 
-TEST(SoundPlanningFile, AMissingPlanLeavesTheBookWithoutASoundtrack) {
-    auto empty = std::filesystem::path(::testing::TempDir()) / "book_without_plan";
-    std::filesystem::create_directories(empty);
-    SoundWorld world(empty.string());
-    SoundControl sc;
-    SoundPlanning planning(sc);
-    EXPECT_NE(planning.planError.find("assets/sounds/soundtrack.xml"), std::string::npos);
-    EXPECT_TRUE(planning.channels.empty());
-    sc.loadSoundAndPlay("assets/sounds/x.mp3", 3, true, true);
-    planning.load(1);
-    planning.pause();
-    planning.resume(true);
-    EXPECT_TRUE(sc.isPlaying(3));  // nothing planned, nothing touched
+TEST(SoundPlanningFile, APlanThatCannotBeUsedLeavesTheBookWithoutASoundtrack) {
+    struct Case {
+        const char* name;
+        const char* content;  // null: no plan file at all
+        const char* reason;
+    } cases[] = {
+        {"missing", nullptr, "file not found"},
+        {"not_xml", "<soundtrack><sounds>", "not valid XML"},
+        {"bad_track",
+         "<soundtrack><sounds><sound>a.mp3</sound></sounds><channels><channel channelIndex=\"0\"/></channels>"
+         "<planning><page numPage=\"3\"><track channelIndex=\"2\" soundUrlIndex=\"0\" volumeLevel=\"5\" loop=\"1\"/>"
+         "</page></planning></soundtrack>",
+         "page 3, track 1: channel 2 is not planned"},
+    };
+    for (const auto& c : cases) {
+        auto book = std::filesystem::path(::testing::TempDir()) / (std::string("plan_") + c.name);
+        std::filesystem::create_directories(book / "assets/sounds");
+        std::filesystem::remove(book / SoundPlanning::SOUNDTRACK_PATH);
+        if (c.content) std::ofstream(book / SoundPlanning::SOUNDTRACK_PATH) << c.content;
+        SoundWorld world(book.string());
+        SoundControl sc;
+        SoundPlanning planning(sc);
+        EXPECT_NE(planning.planError.find("assets/sounds/soundtrack.xml"), std::string::npos) << c.name;
+        EXPECT_NE(planning.planError.find(c.reason), std::string::npos) << planning.planError;
+        EXPECT_TRUE(planning.channels.empty());
+        sc.loadSoundAndPlay("assets/sounds/x.mp3", 3, true, true);
+        planning.load(1);
+        planning.pause();
+        planning.resume(true);
+        EXPECT_TRUE(sc.isPlaying(3));  // nothing planned, nothing touched
+    }
 }
 
 TEST(SoundtrackPlanParser, NamesWhatIsWrongAndWhere) {
