@@ -1,11 +1,10 @@
 #include "app/AppChoice.h"
 
-#include "app/SampleScene.h"
+#include "app/ReaderApp.h"
 
 namespace app {
 
-// The reader shell replaces the sample scene here once it exists.
-rt::AppFactory chooseApp() { return &makeSampleScene; }
-bool readerBuilt() { return false; }
+rt::AppFactory chooseApp() { return &makeReaderApp; }
+bool readerBuilt() { return true; }
 
 }  // namespace app

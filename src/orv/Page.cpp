@@ -4,6 +4,7 @@
 #include "orv/PageUtils.h"
 #include "orv/Pager.h"
 #include "orv/SoundPlanning.h"
+#include "pages/PageCommonAssets.h"
 #include "runtime/sound/Sound.h"
 
 namespace orv {
@@ -100,6 +101,31 @@ void Page::removeAnimation(const LoaderPtr& loader, const rt::DisplayObjectPtr& 
         anime->removeFromParent();
     }
     if (loader) loader->unload();
+}
+
+rt::BitmapPtr Page::pageWideBitmap(const rt::BitmapDataPtr& data, const char* name) const {
+    auto bitmap = std::make_shared<rt::Bitmap>(data, true);
+    const double wide = pageWidth / appContainerScaleX;
+    if (data) {
+        bitmap->setWidth(wide);
+        bitmap->setHeight(pageHeight);
+    }
+    bitmap->setPosition(-(wide - pageWidth) / 2, 0);
+    bitmap->setName(name);
+    return bitmap;
+}
+
+void Page::addBackgroundBookContainer(const rt::BitmapDataPtr& /*bmd*/, rt::Sprite* into, unsigned indexOfBack) {
+    using pages::PageCommonAssets;
+    const rt::BitmapDataPtr* backs[] = {&PageCommonAssets::BackA512, &PageCommonAssets::BackB512,
+                                        &PageCommonAssets::BackC512, &PageCommonAssets::BackD512};
+    if (!into || indexOfBack > 3) return;
+    into->addChild(pageWideBitmap(*backs[indexOfBack], "BackBook"));
+}
+
+void Page::addFrameBookContainer(const rt::BitmapDataPtr& bmd, rt::Sprite* into) {
+    if (!into) return;
+    into->addChild(pageWideBitmap(bmd, "FrameBook"));
 }
 
 void Page::freezeBookContainerOverPager(bool freeze, bool showContainerOverPageVisibleWhenUnfreeze) {

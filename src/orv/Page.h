@@ -85,9 +85,15 @@ public:
     void killSounds(const LoaderPtr& loader, bool resume = true);
     void removeAnimation(const LoaderPtr& loader, const rt::DisplayObjectPtr& anime);
 
+    // A shared background picked by index alone (0 A, 1 B, 2 C, 3 D; `bmd` is not used),
+    // sized to span the whole screen inside the squeezed book area.
+    void addBackgroundBookContainer(const rt::BitmapDataPtr& bmd, rt::Sprite* container, unsigned indexOfBack = 0);
+    void addFrameBookContainer(const rt::BitmapDataPtr& bmd, rt::Sprite* container);
+
     void freezeBookContainerOverPager(bool freeze, bool showContainerOverPageVisibleWhenUnfreeze = true);
 
 private:
+    rt::BitmapPtr pageWideBitmap(const rt::BitmapDataPtr& data, const char* name) const;
     bool _visible = false;
 };
 

@@ -51,7 +51,8 @@ TEST_F(PagerMovement, ReturnTimeDerivesFromDistanceAndFastEaseHalvesIt) {
         int frames;
     };
     for (Case c : {Case{false, 15}, Case{true, 8}}) {
-        pager->sheetMoveTo(0.0, H - 1);  // one page width from home: 0.5 s
+        // 648 by 864 px from home: exactly one page width away, so 0.5 s.
+        ASSERT_TRUE(pager->sheetMoveTo(W - 648, H - 864));
         pager->setSheetOnMovement(true);
         pager->sheetReturn(-1, false, nullptr, c.fastEase);
         EXPECT_EQ(runFrames(), c.frames) << "fastEase " << c.fastEase;

@@ -1,0 +1,299 @@
+// Modes, the routing of every event, the book gestures and the thumbnails.
+#include <algorithm>
+#include <cmath>
+#include <iostream>
+
+#include "ORVENG.h"
+#include "orv/Content.h"
+#include "orv/StatusJson.h"
+#include "pages/PageCommonAssets.h"
+#include "runtime/render/Render.h"
+#include "runtime/tween/Random.h"
+#include "runtime/tween/Tweener.h"
+
+using orv::Page;
+
+std::vector<std::string> ORVENG::takeEvents() {
+    std::vector<std::string> out;
+    out.swap(events_);
+    return out;
+}
+
+void ORVENG::eventsORV(const std::string& event, const orv::EventData& data) {
+    events_.push_back("eventsORV:" + event + (data.msg.empty() ? "" : ":" + data.msg));
+    if (event == "FINISHED_GOTOPAGE") {
+        finishGotoPage();
+    } else if (event == "CHANGING_ORIENTATION") {
+        changingOrientation();
+    } else if (event == "CHANGED_ORIENTATION") {
+        showCortina(false, 1, 0.5);
+    } else if (event == "PAGE_CONTENT_EVENT") {
+        if (data.msg == "INIT_APP") {
+            stageContainer->setVisible(true);
+            captureThumbNail(static_cast<unsigned>(INITIAL_PAGE_NUMBER));
+            pager->enableSensorPages(true);
+        } else if (data.msg == "INIT_APP_NOCAPTURE") {
+            stageContainer->setVisible(true);
+            pager->enableSensorPages(true);
+        }
+        // "SHARE_APP" and "RATE_APP" need the share box and the rating prompt, which the
+        // book does not have yet.
+    } else if (event == "MESSAGE") {
+        if (data.text == "hided") {
+            lockedInDead = false;
+            if (pager->page1) pathInfo->pushStep(pager->page1->pageNum, orv::ACCESMODE_REENTRY);
+            pager->enableSensorPages(true);
+        }
+        pager->messageModeOn = false;
+    }
+}
+
+void ORVENG::eventsMap(const std::string& event, const orv::EventData& data) {
+    events_.push_back("eventsMap:" + event + (data.msg.empty() ? "" : ":" + data.msg));
+    const auto switchLanguage = [this](const char* language) {
+        status->setValue("language", rt::StoreValue(std::string(language)));
+        bookContent->loadLanguage(language);
+        unloadAllPages();
+        gotoPage(pathInfo->currentPageNum, orv::ACCESMODE_REENTRY);
+    };
+    if (event == "ENGLISH") {
+        switchLanguage("en");
+    } else if (event == "SPANISH") {
+        switchLanguage("es");
+    }
+}
+
+void ORVENG::eventsPagerCallback(const std::string& event) {
+    // The sheet reports once while it is being built, before the shell holds it.
+    if (!pager) return;
+    events_.push_back("eventsPagerCallback:" + event);
+    if (event == "SHEETSENSOR_TOUCH") {
+        startForwardTurn();
+    } else if (event == "SHEETSENSOR_TOUCH_BACK") {
+        pager->onBackPaging = true;
+    } else if (event == "SHEETMOVING_INIT") {
+        if (pager->page1) pager->page1->playPage(false, false);
+        pager->freezePages(true);
+    } else if (event == "SHEETMOVING_COMPLETE") {
+        pager->freezePages(false);
+    } else if (event == "SHEETPASS_INIT") {
+        touchEventsModeBook(false);
+        const auto n = static_cast<unsigned>(std::floor(3 * rt::random().next01()));
+        playFlipSound(std::min(n, 2u), orv::SoundControl::CHANNEL_EXTRASOUNDS0, orv::SoundControl::CHANNEL_EXTRASOUNDS1);
+    } else if (event == "SHEETPASS_COMPLETE") {
+        forwardTurnEnd();
+    } else if (event == "SHEETPASS_DEAD_COMPLETE") {
+        lockedInDead = true;
+        if (pager->page2) {
+            pager->page2->playPage(true, false);
+            pathInfo->pushStep(pager->page2->pageNum, orv::ACCESMODE_JUMP);
+        }
+    } else if (event == "SHEETRETURN_INIT") {
+        touchEventsModeBook(false);
+    } else if (event == "SHEETRETURN_COMPLETE") {
+        if (pager->page1) pager->page1->playPage(true, false);
+        touchEventsModeBook(true);
+        if (pager->page1) soundplanning->load(static_cast<unsigned>(std::max(0, pager->page1->pageNum)));
+    }
+}
+
+void ORVENG::playFlipSound(unsigned n, unsigned firstChannel, unsigned cachedChannel) {
+    auto& cache = pages::PageCommonAssets::FlipSounds;
+    if (n >= cache.size()) return;
+    if (cache[n]) {
+        soundcontrol->loadSoundAndPlay(cache[n], cachedChannel, true);
+    } else {
+        cache[n] = soundcontrol->loadSoundAndPlay("assets/sounds/M_flip" + std::to_string(n) + ".mp3", firstChannel, true);
+    }
+}
+
+void ORVENG::startForwardTurn() {
+    Page* current = pathInfo->currentPage;
+    if (!current) return;
+    if (!current->isSelection || current->defaultPageNum != -1) {
+        pathInfo->updateNextPage(*current);
+        if (!getLoadedPageReference(pathInfo->nextPageNumToGo)) loadContextPages(pathInfo->currentPageNum);
+        beginDrag(stage_.lastTouch().x, stage_.lastTouch().y);
+    }
+    // A fork with no way chosen shows the selection hint, once the message overlay is
+    // part of the book; until then it only refuses to turn.
+}
+
+void ORVENG::beginDrag(double touchX, double touchY) {
+    if (pager->sheetOnMovement() || pathInfo->nextPageNumToGo < 0) return;
+    Page* next = getLoadedPageReference(pathInfo->nextPageNumToGo);
+    if (!next) return;
+    pager->setPages(nullptr, next);
+    movingPagePointInit = {screenWidth - touchX, screenHeight - touchY};
+    pager->sheetMoveTo(screenWidth - 1, screenHeight - 1);
+    pager->setSheetOnMovement(true);
+}
+
+void ORVENG::dragStep() {
+    if (!pager->sheetOnMovement() || pager->onPaging) return;
+    const double W = screenWidth, H = screenHeight;
+    const double x = std::min(stage_.lastTouch().x + movingPagePointInit.x, W);
+    double y = H - 0.5 * std::sqrt(W * W - x * x);
+    y = std::min(y, H - 1);
+    if (!pager->sheetMoveTo(x, y)) {
+        if (stage_.lastTouch().x < movingPageReturnZone) {
+            pager->sheetPass();
+        } else {
+            pager->sheetReturn();
+        }
+    }
+}
+
+void ORVENG::onTouchUpAnywhere(rt::Event& e) {
+    auto* touch = dynamic_cast<rt::TouchEvent*>(&e);
+    if (!touch) return;
+    if (pager->sheetOnMovement() && !pager->onPaging && !pager->onBackPaging) {
+        if (touch->stageX < movingPageReturnZone) {
+            pager->sheetPass();
+        } else {
+            pager->sheetReturn();
+        }
+        e.stopPropagation();
+    }
+    if (pager->onBackPaging) {
+        const double stripWidth = pager->sensorPagerGoBack ? pager->sensorPagerGoBack->width() : 0;
+        if (touch->stageX > stripWidth) goBackPage();
+        pager->onBackPaging = false;
+        e.stopPropagation();
+    }
+}
+
+void ORVENG::touchEventsModeBook(bool on) {
+    if (on && !bookGesturesOn_) {
+        enterFrameListener_ = stage_.addEventListener(rt::EventType::ENTER_FRAME, [this](rt::Event&) { dragStep(); });
+        touchUpListener_ = stage_.addEventListener(rt::EventType::TOUCH_UP, [this](rt::Event& e) { onTouchUpAnywhere(e); });
+    } else if (!on && bookGesturesOn_) {
+        stage_.removeEventListener(enterFrameListener_);
+        stage_.removeEventListener(touchUpListener_);
+        enterFrameListener_ = touchUpListener_ = 0;
+    }
+    bookGesturesOn_ = on;
+    pager->upEvents(on);
+}
+
+void ORVENG::forwardTurnEnd() {
+    if (!pager->page2) return;
+    gotoPage(pager->page2->pageNum, orv::ACCESMODE_FORWARD);
+    touchEventsModeBook(true);
+    const int current = pathInfo->currentPageNum;
+    if (captureThumbNailPages && current >= 0 && pathInfo->currentPage && !pathInfo->currentPage->isFail) {
+        captureThumbNail(static_cast<unsigned>(current));
+    }
+    if (device->locked() && current == 0 && status->getValue("userName")) device->setLocked(false);
+}
+
+void ORVENG::captureThumbNail(unsigned pageNum) {
+    if (pageNum >= thumbPages.size() || thumbPages[pageNum]) return;
+    const bool wasLocked = device->locked();
+    const bool stripsWereOn = pager->enabledSensorPages;
+    device->setLocked(true);
+    pager->enableSensorPages(false);
+    try {
+        const int fullW = stage_.stageWidth(), fullH = stage_.stageHeight();
+        rt::BitmapData screen(fullW, fullH, false, 0xFF000000);
+        rt::render::renderStage(stage_, screen);
+        const int thumbW = static_cast<int>(fullW * 0.1), thumbH = static_cast<int>(fullH * 0.1);
+        auto thumb = std::make_shared<rt::BitmapData>(thumbW, thumbH, false, 0xFF000000);
+        rt::Bitmap screenBitmap(std::make_shared<rt::BitmapData>(screen), true);
+        rt::render::drawInto(*thumb, screenBitmap, rt::Matrix::scaling(0.1, 0.1));
+        Page* page = getLoadedPageReference(static_cast<int>(pageNum));
+        const auto& marker = pages::PageCommonAssets::MapSelectPage;
+        if (page && page->isSelection && marker) {
+            const int side = marker->width();
+            const double f = (fullW * 0.1 * 0.8) / side;
+            rt::BitmapData buffer(side, side, true, 0x00000000);
+            rt::Bitmap markerBitmap(marker, true);
+            rt::render::drawInto(buffer, markerBitmap, rt::Matrix::scaling(f, f));
+            thumb->copyPixels(buffer, {0, 0, side, side}, 0, thumbH / 4);
+        }
+        thumbPages[pageNum] = std::make_shared<rt::Bitmap>(thumb);
+        status->saveThumb(pageNum, *thumb);
+    } catch (const std::exception& e) {
+        std::cerr << "gloamwick: no thumbnail for page " << pageNum << ": " << e.what() << "\n";
+        thumbPages[pageNum] = nullptr;
+    }
+    device->setLocked(wasLocked);
+    pager->enableSensorPages(stripsWereOn);
+}
+
+void ORVENG::changingOrientation() {
+    const bool upright = device->isPortraitView;
+    if (!((upright && mode == "map") || (!upright && mode == "book"))) return;
+    // This fade runs even while a restart is pending.
+    rt::tweens().killTweensOf(cortina.get());
+    cortina->setVisible(true);
+    cortina->setAlpha(0);
+    rt::TweenOptions opts;
+    opts.onComplete = [this] {
+        if (device->isPortraitView) {
+            changeMode("book");
+            device->updateOrientation(stageContainer.get());
+        } else if (!lockedInDead) {
+            changeMode("map");
+            device->updateOrientation(stageContainer.get());
+        } else {
+            cortina->setAlpha(0);
+            cortina->setVisible(false);
+        }
+    };
+    rt::tweenTo(cortina, 1, {rt::prop::alpha(cortina, 1)}, std::move(opts));
+}
+
+void ORVENG::changeMode(const std::string& newMode) {
+    if (newMode != mode) updatetMode(newMode);
+    mode = newMode;
+}
+
+void ORVENG::updatetMode(const std::string& newMode) {
+    if (newMode == "book") {
+        mapContainer->setVisible(false);
+        touchEventsModeBook(true);
+        bookContainer->setVisible(true);
+        bookContainerOverPager->setVisible(true);
+        if (pager->page1) pager->page1->playPage(true, false);
+        soundcontrol->globalSetVolume(1);
+    } else if (newMode == "map") {
+        if (pager->page2 && pager->page2->isFail) {
+            pager->page2->playPage(false, true);
+            pager->sheetReturn(0, true);
+        }
+        mapContainer->setVisible(true);
+        touchEventsModeBook(false);
+        if (pager->page1) pager->page1->playPage(false, false);
+        bookContainer->setVisible(false);
+        bookContainerOverPager->setVisible(false);
+        soundcontrol->globalSetVolume(0.25);
+    }
+}
+
+void ORVENG::describeState(rt::Json& state) const {
+    state["mode"] = mode;
+    state["stageVisible"] = stageContainer && stageContainer->visible();
+    state["currentPageNum"] = pathInfo ? pathInfo->currentPageNum : -1;
+    state["previousPagNum"] = pathInfo ? pathInfo->previousPagNum : -1;
+    state["nextPageNumToGo"] = pathInfo ? pathInfo->nextPageNumToGo : -1;
+    state["indexOnCurrentPath"] = pathInfo ? pathInfo->indexOnCurrentPath : -1;
+    state["currentPath"] = pathInfo ? *pathInfo->currentPath : std::vector<int>{};
+    state["currentPathAccesMode"] = pathInfo ? *pathInfo->currentPathAccesMode : std::vector<unsigned>{};
+    state["loadedPagesNum"] = loadedPagesNum;
+    state["lockedInDead"] = lockedInDead;
+    state["restarting"] = restarting;
+    if (pager) pager->describeState(state);
+    if (device) {
+        state["device"] = {{"locked", device->locked()},
+                           {"orientation", device->deviceOrientation},
+                           {"isPortraitView", device->isPortraitView}};
+    }
+    if (status) state["store"] = orv::statusToJson(*status);
+    rt::Json thumbs = rt::Json::array();
+    for (std::size_t i = 0; i < thumbPages.size(); ++i) {
+        if (thumbPages[i]) thumbs.push_back(i);
+    }
+    state["thumbs"] = thumbs;
+    if (soundcontrol) soundcontrol->describeState(state);
+}

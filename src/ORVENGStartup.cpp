@@ -1,0 +1,257 @@
+// Start-up, the container tree, the curtain, and the restart of the whole book.
+#include <algorithm>
+#include <cmath>
+#include <iostream>
+
+#include "ORVENG.h"
+#include "orv/ApplicationDescriptor.h"
+#include "orv/Content.h"
+#include "orv/StoryGraph.h"
+#include "pages/PageCommonAssets.h"
+#include "runtime/device/AppLifecycle.h"
+#include "runtime/files/FileError.h"
+#include "runtime/sound/Sound.h"
+#include "runtime/tween/Tweener.h"
+
+namespace {
+
+constexpr double kBookAspect = 1.775;  // the height / width the pages are laid out for
+
+std::string applicationId() {
+    try {
+        return orv::ApplicationDescriptor::load().id;
+    } catch (const rt::FileError& e) {
+        // Without its descriptor the book still opens; its store takes a fixed name.
+        std::cerr << "gloamwick: " << e.what() << "\n";
+        return "gloamwick";
+    }
+}
+
+}  // namespace
+
+ORVENG::ORVENG(rt::Stage& stage) : stage_(stage) {
+    stage_.setFrameRate(30);
+    stage_.setBackgroundColor(0x000000);
+    screenWidth = stage_.stageWidth();
+    screenHeight = stage_.stageHeight();
+    appId_ = applicationId();
+    status = std::make_unique<orv::Status>(appId_);
+    if (rt::isAndroid()) {
+        rt::setKeepScreenAwake(true);
+        activationListener_ = rt::addActivationListener([this](bool active) { onActivation(active); });
+    }
+    pages::PageCommonAssets::init();
+    bool resetApp = false;
+    const std::string running = status->getVersionNumberRunning();
+    const auto registered = status->getVersionNumberRegistered();
+    if (!registered || *registered != running) {
+        resetApp = true;
+        status->setValue("versionNumber", rt::StoreValue(running));
+    }
+    assetsInitializated(resetApp);
+}
+
+ORVENG::~ORVENG() {
+    if (activationListener_) rt::removeActivationListener(activationListener_);
+    if (enterFrameListener_) stage_.removeEventListener(enterFrameListener_);
+    if (touchUpListener_) stage_.removeEventListener(touchUpListener_);
+    if (restartCheckListener_) stage_.removeEventListener(restartCheckListener_);
+    for (std::size_t i = 0; i < loadedPages.size(); ++i) unloadLoadedPage(static_cast<int>(i));
+    if (stageContainer) stageContainer->removeFromParent();
+    if (cortina) cortina->removeFromParent();
+}
+
+void ORVENG::assetsInitializated(bool resetApp) {
+    if (resetApp) {
+        resetAPP();
+    } else {
+        initORV(false);
+    }
+}
+
+void ORVENG::buildContainers() {
+    appContainer = rt::make<rt::Sprite>();
+    bookContainer = rt::make<rt::Sprite>();
+    pagerContainer = rt::make<rt::Sprite>();
+    mapContainer = rt::make<rt::Sprite>();
+    bookContainerOverPager = rt::make<rt::Sprite>();
+    topContainer = rt::make<rt::Sprite>();
+    stageContainer = rt::make<rt::Sprite>();
+    appContainer->setName("appContainer");
+    bookContainer->setName("bookContainer");
+    pagerContainer->setName("pagerContainer");
+    mapContainer->setName("mapContainer");
+    bookContainerOverPager->setName("bookContainerOverPager");
+    topContainer->setName("topContainer");
+    stageContainer->setName("stageContainer");
+}
+
+void ORVENG::layOutContainerTree() {
+    const double W = screenWidth, H = screenHeight;
+    bookContainer->setPosition(0, 0);
+    bookContainerOverPager->setPosition(0, 0);
+    topContainer->setPosition(0, 0);
+    // The map is drawn on the landscape screen: H wide, W high.
+    mapContainer->graphics().clear();
+    mapContainer->graphics().beginFill(0x000000, 1);
+    mapContainer->graphics().drawRect(0, 0, H, W);
+    mapContainer->graphics().endFill();
+    mapContainer->setVisible(false);
+    appContainerX = W * (1 - appContainerScaleX) / 2;
+    appContainer->setScaleX(appContainerScaleX);
+    appContainer->setScaleY(1);
+    appContainer->setPosition(appContainerX, 0);
+    stageContainer->setVisible(false);
+    appContainer->addChild(bookContainer);
+    appContainer->addChild(topContainer);
+    stageContainer->addChild(appContainer);
+    stageContainer->addChild(pagerContainer);
+    stageContainer->addChild(bookContainerOverPager);
+    stageContainer->addChild(mapContainer);
+    stage_.addChild(stageContainer);
+}
+
+void ORVENG::initORV(bool reset) {
+    const double W = screenWidth, H = screenHeight;
+    pageClasses.clear();
+    thumbPages.clear();
+    loadedPagesCounter = 0;
+    mode.clear();
+    lockedInDead = false;
+    restarting = false;
+
+    buildContainers();
+    soundcontrol = std::make_unique<orv::SoundControl>();
+    rt::stopAllSounds();
+    if (reset) {
+        status->removeAll();
+        status->removeThumb();
+        status->setValue("versionNumber", rt::StoreValue(status->getVersionNumberRunning()));
+    }
+    appContainerScaleX = H / W / kBookAspect;
+
+    bookContent = std::make_unique<orv::Content>(*status, W, H, appContainerScaleX);
+    if (!status->getValue("language")) status->setValue("language", rt::StoreValue(defaultLanguage));
+    bookContent->loadLanguage(status->getValueAs<std::string>("language").value_or(defaultLanguage));
+
+    device = std::make_unique<orv::Device>(&stage_, [this](const std::string& e, const orv::EventData& d) {
+        eventsORV(e, d);
+    });
+    device->setLocked(true);
+
+    for (const auto& cls : pages::pageClassTable()) pageClasses.push_back(&cls);
+    path = orv::storyPaths();
+    soundplanning = std::make_unique<orv::SoundPlanning>(*soundcontrol);
+    pathInfo = std::make_unique<orv::Path>(path, orv::storyAccessibilities(), 1);
+    pathInfo->INITIAL_PAGE_NUMBER = static_cast<unsigned>(INITIAL_PAGE_NUMBER);
+    initLoadedPages();
+    layOutContainerTree();
+    movingPageReturnZone = static_cast<unsigned>(W * 0.5);
+
+    auto back = std::make_shared<rt::Bitmap>(pages::PageCommonAssets::BackPage, true);
+    pager = std::make_unique<orv::Pager>(&stage_, pagerContainer.get(), bookContainer.get(), static_cast<int>(W),
+                                         static_cast<int>(H), sensorPagerWidth, back,
+                                         [this](const std::string& e) { eventsPagerCallback(e); });
+
+    orv::PathPagesPtr currentPath = pathInfo->load(*status);
+    if (std::find(currentPath->begin(), currentPath->end(), 1) == currentPath->end()) {
+        // The story proper has not begun: the intro page shows the book when it is done.
+        currentPath->push_back(static_cast<int>(INITIAL_PAGE_NUMBER));
+        pathInfo->currentPathAccesMode->push_back(orv::ACCESMODE_REENTRY);
+        pathInfo->currentPath = currentPath;
+        pager->enableSensorPages(false);
+    } else {
+        pathInfo->currentPath = currentPath;
+        stageContainer->setVisible(true);
+        pager->enableSensorPages(true);
+        device->setLocked(false);
+    }
+    traversePathAndGoto(pathInfo->currentPath, pathInfo->currentPathAccesMode);
+
+    thumbPages.assign(path.size(), nullptr);
+    for (std::size_t i = 0; i < path.size(); ++i) {
+        thumbPages[i] = status->loadThumb(static_cast<unsigned>(i), static_cast<int>(stage_.stageWidth() * 0.1),
+                                          static_cast<int>(stage_.stageHeight() * 0.1));
+    }
+
+    cortina = rt::make<rt::Sprite>();
+    cortina->graphics().beginFill(0x000000, 1);
+    cortina->graphics().drawRect(0, 0, stage_.stageWidth(), stage_.stageHeight());
+    cortina->graphics().endFill();
+    cortina->setAlpha(1);
+    cortina->setVisible(false);
+    cortina->setName("cortina");
+    stage_.addChild(cortina);
+
+    try {
+        changeMode("book");
+    } catch (const std::exception& e) {
+        std::cerr << "gloamwick: switching to the book failed: " << e.what() << "\n";
+    }
+}
+
+void ORVENG::resetAPP() {
+    if (device) device->setLocked(true);
+    unloadAllPages(true);
+    if (appContainer) appContainer->removeChildren();
+    if (stageContainer) {
+        stageContainer->removeChildren();
+        stageContainer->removeFromParent();
+    }
+    if (mapContainer) mapContainer->removeChildren();
+    if (cortina) cortina->removeFromParent();
+    if (enterFrameListener_) stage_.removeEventListener(enterFrameListener_);
+    if (touchUpListener_) stage_.removeEventListener(touchUpListener_);
+    enterFrameListener_ = touchUpListener_ = 0;
+    bookGesturesOn_ = false;
+    pager.reset();
+    appContainer = bookContainer = pagerContainer = mapContainer = bookContainerOverPager = topContainer =
+        stageContainer = cortina = nullptr;
+    status->removeAll();
+    status->removeThumb();
+    initORV(true);
+}
+
+void ORVENG::resetAPPPrev() {
+    if (restartCheckListener_) stage_.removeEventListener(restartCheckListener_);
+    restartCheckListener_ = stage_.addEventListener(rt::EventType::ENTER_FRAME, [this](rt::Event&) {
+        if (mode != "book") return;
+        if (device) device->setLocked(true);
+        stage_.removeEventListener(restartCheckListener_);
+        restartCheckListener_ = 0;
+        rt::tweens().delayedCall(3, [this] {
+            showCortina(false, 1);
+            showRestarting(false);
+        }, lifetime_.token(), this);
+    });
+    showRestarting(true);
+}
+
+void ORVENG::showRestarting(bool show) {
+    // The restarting animation needs the animation player; until it is part of the book
+    // the restart goes straight to the reset.
+    if (!show) resetAPP();
+}
+
+void ORVENG::showCortina(bool show, double time, double delay) {
+    if (restarting || !cortina) return;
+    rt::tweens().killTweensOf(cortina.get());
+    rt::TweenOptions opts;
+    opts.delay = delay;
+    if (show) {
+        opts.onStart = [this] { if (cortina) cortina->setVisible(true); };
+    } else {
+        opts.onComplete = [this] { if (cortina) cortina->setVisible(false); };
+    }
+    rt::tweenTo(cortina, time, {rt::prop::alpha(cortina, show ? 1.0 : 0.0)}, std::move(opts));
+}
+
+void ORVENG::onActivation(bool active) {
+    if (active) {
+        if (soundplanning && soundcontrol && device) soundcontrol->globalSetVolume(device->isPortraitView ? 1 : 0.25);
+        if (device) device->setLocked(false);
+    } else {
+        if (soundcontrol) soundcontrol->globalSetVolume(0);
+        if (device) device->setLocked(true);
+    }
+}

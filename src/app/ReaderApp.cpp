@@ -1,0 +1,45 @@
+#include "app/ReaderApp.h"
+
+#include "ORVENG.h"
+#include "orv/StatusJson.h"
+
+namespace app {
+
+ReaderApp::ReaderApp() = default;
+ReaderApp::~ReaderApp() = default;
+
+void ReaderApp::start(rt::Stage& stage, const rt::HostOptions&) { orveng_ = std::make_unique<ORVENG>(stage); }
+
+void ReaderApp::stop() { orveng_.reset(); }
+
+void ReaderApp::describeState(rt::Json& state) {
+    if (!orveng_) return;
+    orveng_->describeState(state);
+    state["events"] = orveng_->takeEvents();
+}
+
+bool ReaderApp::robotCommand(const std::vector<std::string>& words, const std::string& line, std::string& error) {
+    if (words.empty() || words[0] != "store" || !orveng_) return false;
+    orv::Status& status = *orveng_->status;
+    if (words.size() == 2 && words[1] == "clear") {
+        status.removeAll();
+        return true;
+    }
+    if (words.size() >= 4 && words[1] == "set") {
+        // The value is the rest of the line after the key, as JSON.
+        const auto keyAt = line.find(words[2], line.find("set") + 3);
+        const std::string json = line.substr(keyAt + words[2].size());
+        try {
+            status.setValue(words[2], orv::storeValueFromJson(words[2], rt::Json::parse(json)));
+        } catch (const std::exception& e) {
+            error = "store set " + words[2] + ": " + e.what();
+        }
+        return true;
+    }
+    error = "expected `store set KEY JSON` or `store clear`";
+    return true;
+}
+
+std::unique_ptr<rt::App> makeReaderApp() { return std::make_unique<ReaderApp>(); }
+
+}  // namespace app

@@ -1,0 +1,28 @@
+#pragma once
+// The book as an app the hosts run: the main object on the host's stage, its state for
+// the robot, and the robot commands that belong to the reader.
+#include <memory>
+
+#include "runtime/host/App.h"
+
+class ORVENG;
+
+namespace app {
+
+class ReaderApp : public rt::App {
+public:
+    ReaderApp();
+    ~ReaderApp() override;
+
+    void start(rt::Stage& stage, const rt::HostOptions& options) override;
+    void stop() override;
+    void describeState(rt::Json& state) override;
+    bool robotCommand(const std::vector<std::string>& words, const std::string& line, std::string& error) override;
+
+private:
+    std::unique_ptr<ORVENG> orveng_;
+};
+
+std::unique_ptr<rt::App> makeReaderApp();
+
+}  // namespace app

@@ -1,0 +1,47 @@
+#include "pages/CataloguePage.h"
+
+#include "orv/Content.h"
+#include "orv/Style.h"
+#include "pages/PageCommonAssets.h"
+
+namespace pages {
+
+CataloguePage::CataloguePage(const PageArgs& a)
+    : orv::Page(a.appContainer, a.bookContainer, a.bookContainerOverPager, a.pageWidth, a.pageHeight, a.pageNum) {
+    // Probes carry no page number; their flags come from the row of the class they were built for.
+    isFail = a.pageNum >= 0 && pageRow(a.pageNum).family == Family::Death;
+}
+
+rt::SpritePtr CataloguePage::makeTextLayer() {
+    auto layer = rt::make<rt::Sprite>();
+    layer->setMouseEnabled(false);
+    layer->setMouseChildren(false);
+    return layer;
+}
+
+void CataloguePage::addTextBoxes(rt::Sprite* layer) {
+    if (!bookContent || !bookContent->cssStyle) return;
+    for (const TextBox& box : row().textBoxes) {
+        const std::string text = bookContent->getParagraph(box.pageId, box.paragraphId);
+        auto field = orv::Style::getTextFieldFormated(text, box.left, box.top, box.width, box.height, pageWidth,
+                                                      pageHeight, bookContent->cssStyle, appContainerScaleX);
+        if (field) layer->addChild(field);
+    }
+}
+
+void CataloguePage::load() {
+    isSelection = row().choiceTexts;
+    for (int index : row().backgrounds) {
+        auto layer = makeTextLayer();
+        addBackgroundBookContainer(nullptr, layer.get(), static_cast<unsigned>(index));
+        layers.push_back(layer);
+    }
+    auto text = makeTextLayer();
+    addTextBoxes(text.get());
+    addFrameBookContainer(PageCommonAssets::Frame512, text.get());
+    layers.push_back(text);
+    if (!row().sensors.empty()) pagerPercentDimension = row().sensors;
+    orv::Page::load();
+}
+
+}  // namespace pages

@@ -1,0 +1,25 @@
+#pragma once
+// A page drawn from its catalogue row: its backgrounds, its text boxes and the frame,
+// with its turning strips. Text pages are exactly this; families with more behaviour
+// build on it.
+#include "orv/Page.h"
+#include "pages/PageCatalogue.h"
+#include "pages/PageClasses.h"
+
+namespace pages {
+
+class CataloguePage : public orv::Page {
+public:
+    explicit CataloguePage(const PageArgs& args);
+
+    void load() override;
+
+protected:
+    const PageRow& row() const { return pageRow(pageNum); }
+    // The layer that holds the text boxes and the frame: it takes no touches, so they
+    // never hide what lies beneath from the finger.
+    rt::SpritePtr makeTextLayer();
+    void addTextBoxes(rt::Sprite* layer);
+};
+
+}  // namespace pages

@@ -1,0 +1,43 @@
+#include "pages/PageClasses.h"
+
+#include "pages/CataloguePage.h"
+#include "pages/IntroVideoPage.h"
+
+namespace pages {
+namespace {
+
+template <class T>
+std::unique_ptr<orv::Page> makePage(const PageArgs& args) {
+    return std::make_unique<T>(args);
+}
+
+// The family class that builds a page; families not yet written show their row.
+std::unique_ptr<orv::Page> (*factoryFor(const PageRow& row))(const PageArgs&) {
+    if (row.pageNum == 105) return &makePage<IntroVideoPage>;
+    return &makePage<CataloguePage>;
+}
+
+}  // namespace
+
+std::unique_ptr<orv::Page> PageClass::build(const PageArgs& args) const {
+    PageArgs a = args;
+    a.pageNum = pageNum;
+    return make(a);
+}
+
+std::unique_ptr<orv::Page> PageClass::probe() const {
+    PageArgs a;
+    a.pageNum = pageNum;
+    return make(a);
+}
+
+const std::vector<PageClass>& pageClassTable() {
+    static const std::vector<PageClass> table = [] {
+        std::vector<PageClass> t;
+        for (const PageRow& row : pageCatalogue()) t.push_back({row.pageNum, row.family, factoryFor(row)});
+        return t;
+    }();
+    return table;
+}
+
+}  // namespace pages
