@@ -12,7 +12,7 @@ bool wholePixels(const Matrix& m) {
 }
 
 cairo_filter_t filterFor(bool smooth, const Matrix& m) {
-    return smooth && !wholePixels(m) ? CAIRO_FILTER_BILINEAR : CAIRO_FILTER_NEAREST;
+    return smooth && !wholePixels(m) ? CAIRO_FILTER_GOOD : CAIRO_FILTER_NEAREST;
 }
 
 // Paints the current path with the current source at `alpha`.
