@@ -2,6 +2,8 @@
 
 #include <iostream>
 
+#include "runtime/clip/ClipLoader.h"
+#include "runtime/clip/format/ClipBinary.h"
 #include "runtime/device/AppLifecycle.h"
 #include "runtime/display/Bitmap.h"
 #include "runtime/files/Files.h"
@@ -19,6 +21,7 @@ bool comesFromExpansion(const std::string& path) {
 
 FileUtils::Loaded FileUtils::getFile(const std::string& path, const std::string& type, FileLoaded fileLoaded) {
     if (type == IMAGE) return getImage(path, std::move(fileLoaded));
+    if (type == ANIMATION) return getAnimation(path, std::move(fileLoaded));
     if (type == STYLE) return getStyle(path);
     if (type == XML) return std::make_shared<rt::xml::Document>(getXml(path));
     return {};
@@ -65,6 +68,27 @@ LoaderPtr FileUtils::getImage(const std::string& path, FileLoaded fileLoaded) {
             if (done) done(loader->content, loader);
         };
     });
+    return loader;
+}
+
+LoaderPtr FileUtils::getAnimation(const std::string& path, FileLoaded fileLoaded) {
+    auto file = resolve(path + rt::kClipExtension);
+    auto loader = std::make_shared<Loader>(path);
+    std::weak_ptr<Loader> weak = loader;
+    loader->animation = rt::ClipLoader::load(
+        path, rt::readFile(file),
+        [weak, done = std::move(fileLoaded)](const rt::MovieClipPtr& clip, const rt::ClipLoaderPtr& clipLoader) {
+            auto owner = weak.lock();
+            if (!owner || owner->unloaded()) {
+                clipLoader->unloadAndStop();  // nobody wants it: it must not play unseen
+                return;
+            }
+            owner->content = clip;
+            if (done) done(owner->content, owner);
+        },
+        [file](const rt::ClipLoadError& e) {
+            std::cerr << "gloamwick: " << file.string() << ": cannot decode: " << e.reason << "\n";
+        });
     return loader;
 }
 

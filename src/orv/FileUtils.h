@@ -23,6 +23,7 @@ public:
     static constexpr const char* IMAGE = "image";
     static constexpr const char* STYLE = "style";
     static constexpr const char* XML = "xml";
+    static constexpr const char* ANIMATION = "animation";
 
     static inline bool extensionFileForAndroid = false;
     // Folder of the unpacked archive, relative to the documents folder.
@@ -46,8 +47,11 @@ public:
     static std::shared_ptr<rt::StyleSheet> getStyle(const std::string& path);
     static rt::xml::Document getXml(const std::string& path);
 
-    // The animation kind joins here: its name beside IMAGE, a case in getFile, and
-    // getAnimation(path, fileLoaded) = getFile(path, that kind, fileLoaded).
+    // An animation: the clip file of the asset path plus ".clip", read at once and
+    // decoded on a worker; fileLoaded runs on the main thread with the root clip and its
+    // loader, whose unload() stops every timeline and sound inside. A file that does
+    // not decode is logged in one line and not delivered.
+    static LoaderPtr getAnimation(const std::string& path, FileLoaded fileLoaded);
 };
 
 }  // namespace orv

@@ -1,5 +1,5 @@
 #pragma once
-// The handle of one asynchronous load (a picture, later an animation). Its owner
+// The handle of one asynchronous load (a picture or an animation). Its owner
 // keeps it to reach the content and to unload it; dropping the last reference or
 // calling unload() before the load completes cancels the delivery, so a completion
 // never reaches an owner that has gone.
@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "runtime/clip/ClipLoader.h"
 #include "runtime/display/BitmapData.h"
 #include "runtime/display/DisplayObject.h"
 
@@ -19,17 +20,25 @@ public:
     // The asset path the load was asked for.
     const std::string& path() const { return path_; }
 
-    // The loaded content: a Bitmap for a picture. Empty until loaded and after unload().
+    // The loaded content: a Bitmap for a picture, the root clip for an animation.
+    // Empty until loaded and after unload().
     rt::DisplayObjectPtr content;
     // The decoded pixels of a picture.
     rt::BitmapDataPtr bitmapData;
+    // The load of an animation.
+    rt::ClipLoaderPtr animation;
 
     bool loaded() const { return content != nullptr; }
     bool unloaded() const { return unloaded_; }
-    // Drops the content; a load still under way is not delivered.
+    // Drops the content; a load still under way is not delivered. An animation stops
+    // every timeline and sound inside and stays drawn where it is until its page
+    // removes it; a picture leaves its parent.
     void unload() {
         unloaded_ = true;
-        if (content) content->removeFromParent();
+        if (animation)
+            animation->unloadAndStop();
+        else if (content)
+            content->removeFromParent();
         content.reset();
         bitmapData.reset();
     }
