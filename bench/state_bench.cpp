@@ -7,6 +7,7 @@
 
 #include "orv/Status.h"
 #include "orv/ThumbnailFile.h"
+#include "pages/PageCommonAssets.h"
 #include "runtime/files/Folders.h"
 
 namespace {
@@ -51,6 +52,15 @@ void BM_ThumbnailSaveAndLoad(benchmark::State& state) {
     std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_ThumbnailSaveAndLoad)->Unit(benchmark::kMicrosecond);
+
+// Start-up: every shared picture of the bundled book decoded (fonts register once).
+void BM_CommonAssetsInit(benchmark::State& state) {
+    // The bundled book beside this file's folder.
+    auto book = std::filesystem::path(__FILE__).parent_path().parent_path() / "book";
+    rt::setFolders(rt::desktopFolders(book, "/nonexistent"));
+    for (auto _ : state) benchmark::DoNotOptimize(pages::PageCommonAssets::init());
+}
+BENCHMARK(BM_CommonAssetsInit)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
