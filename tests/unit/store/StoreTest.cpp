@@ -174,4 +174,17 @@ TEST(Store, ADamagedFileIsMovedAsideAndAFreshStoreStarts) {
     }
 }
 
+TEST(Store, AStoreThatCannotBeOpenedRunsInMemoryWithAWarning) {
+    gwtest::TempDir dir;
+    std::filesystem::create_directories(dir / "taken.sqlite");  // a folder stands where the file should be
+    testing::internal::CaptureStderr();
+    rt::Store s(dir / "taken.sqlite");
+    std::string warning = testing::internal::GetCapturedStderr();
+    EXPECT_NE(warning.find("will not outlive this run"), std::string::npos) << warning;
+    EXPECT_FALSE(s.movedAside());
+    EXPECT_TRUE(s.set("language", std::string("es")));
+    EXPECT_EQ(s.get("language"), StoreValue(std::string("es")));
+    EXPECT_TRUE(std::filesystem::is_directory(dir / "taken.sqlite"));
+}
+
 }  // namespace
