@@ -91,7 +91,9 @@ std::string unquotedFamilies(std::string_view value) {
 }  // namespace
 
 void applyStyle(TextFormat& f, const TextStyle& style, std::vector<std::string>* problems) {
-    for (const auto& [property, value] : style.declarations()) {
+    for (const auto& declaration : style.declarations()) {
+        const std::string& property = declaration.first;
+        const std::string& value = declaration.second;
         bool understood = true;
         double number = 0;
         auto length = [&](double& target) {

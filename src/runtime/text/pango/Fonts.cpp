@@ -111,14 +111,7 @@ PangoContext* newBookContext() {
 
 // Fontconfig keeps what it reads of a font for as long as its configuration lives
 // (here: the whole run) behind encoded pointers the leak checker cannot follow, so
-// every program that shows text would report it. Only in sanitizer builds.
-#if defined(__SANITIZE_ADDRESS__)
-#define GW_LEAK_CHECKED 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define GW_LEAK_CHECKED 1
-#endif
-#endif
-#ifdef GW_LEAK_CHECKED
+// every program that shows text would report it. Read only by the leak checker of
+// sanitizer builds (it may be linked into a program built with it while this file
+// is not, as in the fuzzing build), so it is defined in every build.
 extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
-#endif
