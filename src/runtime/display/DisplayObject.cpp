@@ -12,6 +12,7 @@ DisplayObject::DisplayObject() = default;
 
 DisplayObject::~DisplayObject() {
     if (mask_) --mask_->maskedCount_;
+    if (clipObject_) --clipObject_->maskedCount_;
 }
 
 Stage* DisplayObject::stage() const { return dynamic_cast<Stage*>(const_cast<DisplayObject*>(root())); }
@@ -140,15 +141,28 @@ void DisplayObject::setHeight(double h) {
     if (own > 0) setScaleY(h / own);
 }
 
+void DisplayObject::replaceClipObject(std::shared_ptr<DisplayObject> clip) {
+    if (clip == clipObject_) return;
+    if (clipObject_) {
+        --clipObject_->maskedCount_;
+        clipObject_->markPlacementChanged();
+    }
+    clipObject_ = std::move(clip);
+    if (clipObject_) {
+        ++clipObject_->maskedCount_;
+        clipObject_->markPlacementChanged();
+    }
+}
+
 void DisplayObject::setClipPolygon(std::vector<Point> rootPoints) {
     clipPolygon_ = std::move(rootPoints);
     hasClipPolygon_ = true;
-    clipObject_.reset();
+    replaceClipObject(nullptr);
     markPlacementChanged();
 }
 
 void DisplayObject::setClipObject(std::shared_ptr<DisplayObject> clip) {
-    clipObject_ = std::move(clip);
+    replaceClipObject(std::move(clip));
     hasClipPolygon_ = false;
     clipPolygon_.clear();
     markPlacementChanged();
@@ -158,7 +172,7 @@ void DisplayObject::clearClip() {
     if (!hasClipPolygon_ && !clipObject_) return;
     hasClipPolygon_ = false;
     clipPolygon_.clear();
-    clipObject_.reset();
+    replaceClipObject(nullptr);
     markPlacementChanged();
 }
 

@@ -76,7 +76,9 @@ public:
     // Clip to a closed polygon in root (screen) coordinates, whatever the transforms
     // of this object and its parents. Replaces any previous clip.
     void setClipPolygon(std::vector<Point> rootPoints);
-    // Clip to the area another object covers where it is drawn (its own transforms apply).
+    // Clip to the area another object covers where it is drawn (its own transforms
+    // apply; placed as a mask is, below). Like a mask, it is not drawn while it clips;
+    // unlike one, its own alpha does not matter (its fills' opacity does).
     void setClipObject(std::shared_ptr<DisplayObject> clip);
     void clearClip();
     const std::vector<Point>& clipPolygon() const { return clipPolygon_; }
@@ -89,7 +91,7 @@ public:
     // is not drawn while it masks. nullptr removes it.
     void setMask(std::shared_ptr<DisplayObject> mask);
     const std::shared_ptr<DisplayObject>& mask() const { return mask_; }
-    bool isMaskOfSomething() const { return maskedCount_ > 0; }
+    bool isMaskOfSomething() const { return maskedCount_ > 0; }  // a mask or a clip object
 
     // Drawn once into an off-screen bitmap and reused while unchanged.
     bool cacheAsBitmap() const { return cacheAsBitmap_; }
@@ -137,6 +139,7 @@ protected:
 
 private:
     void markPlacementChanged();  // a change of how the parent's content draws
+    void replaceClipObject(std::shared_ptr<DisplayObject> clip);
     Rect boundsThrough(const Matrix& m) const;
     bool insideClipAndMask(Point root) const;
     bool insideOwnClip(Point root) const;

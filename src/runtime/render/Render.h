@@ -1,5 +1,13 @@
 #pragma once
 // Drawing a display tree into pixels. One backend (Cairo) answers these.
+//
+// Opacity multiplies down the tree child by child, as in Flash; a container drawn
+// with a blend mode, a mask, a clip object or cacheAsBitmap is first made one
+// picture. Erase takes alpha away from what its own container drew under it (that
+// container is made one picture for it), or from the target picture of drawInto.
+// Cached pictures are kept at the object's scale and turn and placed at whole
+// pixels; they are redrawn when the content, a picture's pixels, the scale or the
+// turn change.
 #include "runtime/display/BitmapData.h"
 #include "runtime/display/DisplayObject.h"
 #include "runtime/display/Stage.h"

@@ -293,3 +293,22 @@ TEST(DrawInto, ClipPolygonsAreTakenRelativeToTheSource) {
     EXPECT_EQ(snap.getPixel32(17, 5), 0u);
     EXPECT_EQ(snap.getPixel32(2, 5), 0u);
 }
+
+TEST(Compositing, ClipObjectCutsByWhereItDrawsAndIsNotDrawnItself) {
+    Stage stage(100, 100);
+    auto page = rect(0, 0, 100, 100, 0xFF0000);
+    auto shape = make<Shape>();
+    shape->graphics().beginFill(0x00FF00);
+    shape->graphics().drawPolygon({{0, 0}, {50, 0}, {0, 50}});
+    shape->setAlpha(0.2);  // the clip's own opacity does not matter
+    stage.addChild(page);
+    stage.addChild(shape);
+    page->setClipObject(shape);
+    BitmapData s = draw(stage);
+    EXPECT_ARGB_NEAR(s.getPixel32(10, 10), 0xFFFF0000, 0);
+    EXPECT_ARGB_NEAR(s.getPixel32(60, 60), 0xFF000000, 0);
+    page->clearClip();  // back to a plain shape on top
+    s = draw(stage);
+    EXPECT_ARGB_NEAR(s.getPixel32(10, 10), 0xFFCC3300, 1);
+    EXPECT_ARGB_NEAR(s.getPixel32(60, 60), 0xFFFF0000, 0);
+}
