@@ -64,10 +64,12 @@ void AppRunner::frame(double seconds, const std::function<void()>& deliverInput)
     if (deliverInput) deliverInput();
     advanceClips();  // playheads move before the frame's listeners read them
     stage_->enterFrame();
+    // Sounds first: what a tween or timer action starts or pauses then reads this frame's
+    // sound clock, not the last one.
+    advanceSounds(seconds);
     tweener_.advance(seconds);
     advanceTimers(seconds);
     advanceAccelerometers(seconds);
-    advanceSounds(seconds);
 }
 
 bool AppRunner::busy() const {

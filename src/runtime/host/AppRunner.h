@@ -26,8 +26,8 @@ public:
     void relaunch();
 
     // One display frame that lasted `seconds`: hands back finished async work, lets the
-    // host deliver its input, moves the clips, then the enter-frame listeners, tweens,
-    // timers, sensors and sounds.
+    // host deliver its input, moves the clips, then the enter-frame listeners, sounds,
+    // tweens, timers and sensors.
     void frame(double seconds, const std::function<void()>& deliverInput = {});
     std::uint64_t frameNumber() const { return frame_; }  // frames run so far
 
