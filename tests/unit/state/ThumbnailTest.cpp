@@ -102,6 +102,11 @@ TEST(Thumbnails, ReadyMadeOnesWinAndRemovingTakesOnlyTheDocumentsFolder) {
     s.saveThumb(4, *opaquePicture(4, 4));
     f.write(f.folders.documents / "thumbPages/thumbPage5.bmd", "garbage");
     EXPECT_EQ(s.loadThumb(5, 4, 4), nullptr);
+    // Larger than any thumbnail can be: refused without reading it all.
+    rt::Bytes huge = rt::zlibCompress(rawThumb(4, 16));
+    huge.resize(orv::THUMBNAIL_MAX_FILE_BYTES + 1);
+    rt::writeFile(f.folders.documents / "thumbPages/thumbPage6.bmd", huge);
+    EXPECT_EQ(s.loadThumb(6, 4, 4), nullptr);
     s.removeThumb();
     EXPECT_FALSE(rt::folderExists(f.folders.documents / "thumbPages"));
     EXPECT_EQ(s.loadThumb(4, 4, 4), nullptr);
