@@ -5,9 +5,11 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 #include "runtime/sound/Sound.h"
@@ -18,8 +20,16 @@ const std::string kBook = GW_FIXTURES_DIR "/sound";
 
 class SdlSound : public ::testing::Test {
 protected:
-    std::string out_ = ::testing::TempDir() + "sdl_sound_disk.raw";
+    // One file per test and process: ctest runs the tests side by side.
+    std::string out_ = ::testing::TempDir() + "sdl_sound_" +
+                       ::testing::UnitTest::GetInstance()->current_test_info()->name() + "_" +
+                       std::to_string(getpid()) + ".raw";
     std::unique_ptr<rt::SoundSystem> s;
+
+    void TearDown() override {
+        s.reset();
+        std::remove(out_.c_str());
+    }
 
     void SetUp() override {
         setenv("SDL_AUDIODRIVER", "disk", 1);
