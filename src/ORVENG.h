@@ -104,6 +104,8 @@ private:
     void beginDrag(double touchX, double touchY);
     void dragStep();
     void onTouchUpAnywhere(rt::Event& e);
+    void onKey(rt::Event& e);
+    void keyTurnForward();
     void forwardTurnEnd();
     void changingOrientation();
     void playFlipSound(unsigned n, unsigned firstChannel, unsigned cachedChannel);
@@ -117,6 +119,7 @@ private:
     std::vector<std::string> events_;  // keys received since the last state line
     rt::ListenerId enterFrameListener_ = 0;
     rt::ListenerId touchUpListener_ = 0;
+    rt::ListenerId keyListener_ = 0;
     rt::ListenerId restartCheckListener_ = 0;
     std::uint64_t activationListener_ = 0;
     bool bookGesturesOn_ = false;

@@ -163,14 +163,37 @@ void ORVENG::onTouchUpAnywhere(rt::Event& e) {
     }
 }
 
+// For readers without a touch screen: Right turns forward with the pass from the
+// corner, Left turns back, whenever a finger could start those turns.
+void ORVENG::onKey(rt::Event& e) {
+    auto* key = dynamic_cast<rt::KeyEvent*>(&e);
+    if (!key || !pager->enabledSensorPages || pager->messageModeOn || pager->sheetOnMovement()) return;
+    if (key->key == "Right") {
+        keyTurnForward();
+    } else if (key->key == "Left") {
+        goBackPage();
+    }
+}
+
+void ORVENG::keyTurnForward() {
+    Page* current = pathInfo->currentPage;
+    if (!current || (current->isSelection && current->defaultPageNum == -1)) return;
+    pathInfo->updateNextPage(*current);
+    if (!getLoadedPageReference(pathInfo->nextPageNumToGo)) loadContextPages(pathInfo->currentPageNum);
+    beginDrag(screenWidth, screenHeight);
+    if (pager->sheetOnMovement()) pager->sheetPass();
+}
+
 void ORVENG::touchEventsModeBook(bool on) {
     if (on && !bookGesturesOn_) {
         enterFrameListener_ = stage_.addEventListener(rt::EventType::ENTER_FRAME, [this](rt::Event&) { dragStep(); });
         touchUpListener_ = stage_.addEventListener(rt::EventType::TOUCH_UP, [this](rt::Event& e) { onTouchUpAnywhere(e); });
+        keyListener_ = stage_.addEventListener(rt::EventType::KEY_DOWN, [this](rt::Event& e) { onKey(e); });
     } else if (!on && bookGesturesOn_) {
         stage_.removeEventListener(enterFrameListener_);
         stage_.removeEventListener(touchUpListener_);
-        enterFrameListener_ = touchUpListener_ = 0;
+        stage_.removeEventListener(keyListener_);
+        enterFrameListener_ = touchUpListener_ = keyListener_ = 0;
     }
     bookGesturesOn_ = on;
     pager->upEvents(on);

@@ -55,6 +55,7 @@ ORVENG::~ORVENG() {
     if (activationListener_) rt::removeActivationListener(activationListener_);
     if (enterFrameListener_) stage_.removeEventListener(enterFrameListener_);
     if (touchUpListener_) stage_.removeEventListener(touchUpListener_);
+    if (keyListener_) stage_.removeEventListener(keyListener_);
     if (restartCheckListener_) stage_.removeEventListener(restartCheckListener_);
     for (std::size_t i = 0; i < loadedPages.size(); ++i) unloadLoadedPage(static_cast<int>(i));
     if (stageContainer) stageContainer->removeFromParent();
@@ -202,7 +203,8 @@ void ORVENG::resetAPP() {
     if (cortina) cortina->removeFromParent();
     if (enterFrameListener_) stage_.removeEventListener(enterFrameListener_);
     if (touchUpListener_) stage_.removeEventListener(touchUpListener_);
-    enterFrameListener_ = touchUpListener_ = 0;
+    if (keyListener_) stage_.removeEventListener(keyListener_);
+    enterFrameListener_ = touchUpListener_ = keyListener_ = 0;
     bookGesturesOn_ = false;
     pager.reset();
     appContainer = bookContainer = pagerContainer = mapContainer = bookContainerOverPager = topContainer =
