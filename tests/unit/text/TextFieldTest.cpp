@@ -161,3 +161,59 @@ TEST_F(TextFieldTest, LongInputScrollsToKeepTheCaretInTheBox) {
 }
 
 }  // namespace
+
+#ifdef GW_TEXT_RENDER_TESTS
+#include "runtime/render/Render.h"
+#include "runtime/text/TextLayout.h"
+
+namespace {
+
+// Pixels of two screens that differ clearly in some channel.
+int differing(const rt::BitmapData& a, const rt::BitmapData& b) {
+    int n = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            std::uint32_t p = a.getPixel32(x, y), q = b.getPixel32(x, y);
+            for (int shift = 0; shift < 24; shift += 8)
+                if (std::abs(int((p >> shift) & 0xFF) - int((q >> shift) & 0xFF)) > 96) {
+                    ++n;
+                    break;
+                }
+        }
+    return n;
+}
+
+TEST_F(TextFieldTest, ScaledParentShowsTextAsSharpAsTextOfThatSize) {
+    auto screen = [&](double parentScale, double fontSize) {
+        auto s = std::make_shared<rt::Stage>(300, 120);
+        s->setBackgroundColor(0xFFFFFF);
+        auto parent = std::make_shared<rt::Sprite>();
+        parent->setScale(parentScale);
+        s->addChild(parent);
+        auto f = std::make_shared<rt::TextField>();
+        rt::TextFormat format = field->defaultTextFormat();
+        format.size = fontSize;
+        f->setDefaultTextFormat(format);
+        f->setBoxSize(280 / parentScale, 100 / parentScale);
+        // The gutter is the field's own: the text starts at (12, 12) on both screens.
+        double at = 12 / parentScale - rt::TextLayout::GUTTER;
+        f->setPosition(at, at);
+        f->setText("Wickham");
+        parent->addChild(f);
+        auto out = std::make_shared<rt::BitmapData>(300, 120, false, 0);
+        rt::render::renderStage(*s, *out);
+        return out;
+    };
+    auto direct = screen(1, 48);
+    auto scaled = screen(2, 24);
+    int ink = 0;
+    for (int y = 0; y < 120; ++y)
+        for (int x = 0; x < 300; ++x)
+            if ((direct->getPixel32(x, y) & 0xFF) < 128) ++ink;
+    ASSERT_GT(ink, 500);
+    // Drawn at the screen's resolution, not enlarged from a small picture.
+    EXPECT_LT(differing(*direct, *scaled), ink / 20);
+}
+
+}  // namespace
+#endif

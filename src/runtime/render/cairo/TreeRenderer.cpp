@@ -79,7 +79,10 @@ void TreeRenderer::drawChild(const DisplayObject& o, const Matrix& parent, doubl
 
 void TreeRenderer::drawContent(const DisplayObject& o, const Matrix& m, double alpha) {
     if (const auto* b = dynamic_cast<const Bitmap*>(&o)) {
-        if (b->bitmapData()) paintBitmap(cr_, *b->bitmapData(), b->smoothing(), m, alpha);
+        const double s = b->pixelScale();  // picture pixels per unit (text drawn at screen resolution)
+        if (b->bitmapData())
+            paintBitmap(cr_, *b->bitmapData(), b->smoothing(), s == 1 ? m : m.after(Matrix::scaling(1 / s, 1 / s)),
+                        alpha);
     } else if (const auto* s = dynamic_cast<const Sprite*>(&o)) {
         paintGraphics(cr_, s->graphics(), m, alpha);
     } else if (const auto* sh = dynamic_cast<const Shape*>(&o)) {
