@@ -1,0 +1,2 @@
+frames -1
+tap x 1
