@@ -52,7 +52,7 @@ TEST(ClipFormat, SampleReadsBackAndRewritesToTheSameBytes) {
     const TimelineSymbol* scene = doc.symbols[doc.root].timeline();
     ASSERT_TRUE(scene);
     EXPECT_EQ(scene->frames, 60);
-    ASSERT_EQ(scene->tracks.size(), 7u);
+    ASSERT_EQ(scene->tracks.size(), 8u);
     const Track& moon = scene->tracks[1];
     EXPECT_EQ(moon.name, "Moon");
     ASSERT_EQ(moon.keys.size(), 2u);

@@ -96,4 +96,13 @@ TEST_F(ClipOnStage, TheDrawingOfAFrameMatchesItsTimeline) {
     EXPECT_EQ(pixelAt(65, 25), dark);
 }
 
+TEST_F(ClipOnStage, ACachedClipStillShowsItsTimeline) {
+    clip->setCacheAsBitmap(true);
+    frames(1);
+    EXPECT_EQ(pixelAt(45, 45), 0xFFFFD040u);
+    frames(20);
+    EXPECT_EQ(pixelAt(45, 45), 0xFF203050u);
+    EXPECT_EQ(pixelAt(125, 45), 0xFFFFD040u);
+}
+
 }  // namespace

@@ -103,6 +103,22 @@ TEST_F(SampleClip, CallbacksRunEachTimeTheirFrameIsShown) {
     EXPECT_EQ(std::count(seen.begin(), seen.end(), -6), 1);
 }
 
+TEST_F(SampleClip, StopMarksInTheFileHaltThePlayhead) {
+    auto once = child("Once");
+    int three = 0;
+    once->setFrameCallback(3, [&](MovieClip& c) {
+        ++three;
+        EXPECT_FALSE(c.isPlaying());  // the mark has halted it before the callback runs
+    });
+    frames(10);
+    EXPECT_EQ(once->currentFrame(), 3);
+    EXPECT_EQ(three, 1);
+    once->gotoAndPlay(1);
+    frames(5);
+    EXPECT_EQ(once->currentFrame(), 3);
+    EXPECT_EQ(three, 2);
+}
+
 TEST_F(SampleClip, ChildrenComeAndGoWithTheirFrames) {
     clip->gotoAndStop(49);
     EXPECT_FALSE(clip->find("Flash"));
