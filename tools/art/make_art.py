@@ -29,7 +29,7 @@ class Picture:
     source: str        # svg/<file>, or paper:<key>, or map:<key>
     width: int
     height: int
-    finish: str = "rgba"  # rgba | palette | palette-alpha | jpeg
+    finish: str = "rgba"  # rgba | rgb (no alpha at all) | palette | palette-alpha | jpeg
     quality: int = 86     # JPEG quality
     subst: tuple = ()     # (placeholder, value) pairs applied to the SVG text
     post: tuple = ()      # extra ImageMagick operations on the rendered picture
@@ -79,7 +79,7 @@ PICTURES = [
     Picture("MapEnglishOff.png", "svg/badge.svg", 192, 192, subst=(("ICON", "@svg/icons/english.svg"),),
             post=UNLIT),
     # Drawn at 8 % of a 1080 px screen, its size on a thumbnail, so it is copied unscaled.
-    Picture("MapSelectPage.png", "svg/MapSelectPage.svg", 86, 86),
+    Picture("MapSelectPage.png", "svg/MapSelectPage.svg", 86, 86, "rgb"),
     Picture("MapProgressDecoration.png", "svg/MapProgressDecoration.svg", 256, 64),
     Picture("Loading.png", "svg/Loading.svg", 256, 256),
     Picture("img_promo.jpg", "svg/img_promo.svg", 1200, 630, "jpeg", 88),
@@ -137,6 +137,9 @@ def make(p: Picture, tmp: Path, env):
         run("convert", str(rendered), *alpha, *strip, "PNG32:" + str(flat))
         run("pngquant", "--force", "--strip", "--speed", "1", "--quality", "70-95",
             "--output", str(out), "256", str(flat))
+    elif p.finish == "rgb":
+        run("convert", str(rendered), "-background", "black", "-flatten", "-alpha", "off", *strip,
+            "PNG24:" + str(out))
     else:
         run("convert", str(rendered), *strip, "PNG32:" + str(out))
     print(f"{p.name:36s} {p.width}x{p.height} {out.stat().st_size // 1024} KB")
