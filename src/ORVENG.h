@@ -57,6 +57,8 @@ public:
     double screenWidth = 0, screenHeight = 0;
     double appContainerScaleX = 1, appContainerX = 0;
     bool restarting = false;
+    rt::DisplayObjectPtr animeRestarting;
+    orv::LoaderPtr animeRestartingLoader;
     std::string defaultLanguage = "en";
     rt::Point movingPagePointInit;
 
@@ -108,6 +110,7 @@ private:
     void keyTurnForward();
     void forwardTurnEnd();
     void changingOrientation();
+    void confirmRestart();
     void playFlipSound(unsigned n, unsigned firstChannel, unsigned cachedChannel);
     int firstFreeSlot() const;
     int slotOf(int numPage) const;

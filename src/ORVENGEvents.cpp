@@ -7,6 +7,7 @@
 #include "orv/Content.h"
 #include "orv/StatusJson.h"
 #include "pages/PageCommonAssets.h"
+#include "runtime/native/Native.h"
 #include "runtime/render/Render.h"
 #include "runtime/tween/Random.h"
 #include "runtime/tween/Tweener.h"
@@ -60,7 +61,29 @@ void ORVENG::eventsMap(const std::string& event, const orv::EventData& data) {
         switchLanguage("en");
     } else if (event == "SPANISH") {
         switchLanguage("es");
+    } else if (event == "STARTAPP") {
+        confirmRestart();
     }
+}
+
+void ORVENG::confirmRestart() {
+    showCortina(true, 1);
+    restarting = true;
+    rt::Alert alert;
+    alert.title = bookContent->getSentence("2000");
+    alert.message = bookContent->getSentence("2001");
+    alert.buttons = {bookContent->getSentence("2002"), bookContent->getSentence("2003")};
+    std::weak_ptr<void> alive = lifetime_.token();
+    alert.onButton = [this, alive](int button) {
+        if (alive.expired()) return;
+        if (button == 0) {
+            resetAPPPrev();
+        } else {
+            restarting = false;
+            showCortina(false, 0.5);
+        }
+    };
+    rt::native().showAlert(std::move(alert));
 }
 
 void ORVENG::eventsPagerCallback(const std::string& event) {

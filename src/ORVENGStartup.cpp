@@ -6,6 +6,7 @@
 #include "ORVENG.h"
 #include "orv/ApplicationDescriptor.h"
 #include "orv/Content.h"
+#include "orv/FileUtils.h"
 #include "orv/StoryGraph.h"
 #include "pages/PageCommonAssets.h"
 #include "runtime/device/AppLifecycle.h"
@@ -230,9 +231,41 @@ void ORVENG::resetAPPPrev() {
 }
 
 void ORVENG::showRestarting(bool show) {
-    // The restarting animation needs the animation player; until it is part of the book
-    // the restart goes straight to the reset.
-    if (!show) resetAPP();
+    if (show) {
+        std::weak_ptr<void> alive = lifetime_.token();
+        try {
+            animeRestartingLoader = orv::FileUtils::getAnimation(
+                "assets/movieclips/Restarting", [this, alive](const rt::DisplayObjectPtr& content, const orv::LoaderPtr&) {
+                    if (alive.expired() || !content) return;
+                    const double side = screenWidth / 5;
+                    content->setWidth(side);
+                    content->setHeight(side);
+                    content->setPosition((screenWidth - side) / 2, (screenHeight - side) / 2);
+                    stage_.addChild(content);
+                    animeRestarting = content;
+                });
+        } catch (const rt::FileError& e) {
+            // The restart goes on without its animation.
+            std::cerr << "gloamwick: " << e.what() << "\n";
+        }
+        return;
+    }
+    if (!animeRestarting) {
+        if (animeRestartingLoader) animeRestartingLoader->unload();
+        animeRestartingLoader = nullptr;
+        resetAPP();
+        return;
+    }
+    rt::TweenOptions opts;
+    opts.onComplete = [this] {
+        animeRestarting->setVisible(false);
+        animeRestarting->removeFromParent();
+        animeRestarting = nullptr;
+        if (animeRestartingLoader) animeRestartingLoader->unload();
+        animeRestartingLoader = nullptr;
+        resetAPP();
+    };
+    rt::tweenTo(animeRestarting, 1, {rt::prop::alpha(animeRestarting, 0)}, std::move(opts));
 }
 
 void ORVENG::showCortina(bool show, double time, double delay) {

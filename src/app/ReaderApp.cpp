@@ -2,23 +2,57 @@
 
 #include "ORVENG.h"
 #include "orv/StatusJson.h"
+#include "runtime/native/Native.h"
 
 namespace app {
 
 ReaderApp::ReaderApp() = default;
 ReaderApp::~ReaderApp() = default;
 
-void ReaderApp::start(rt::Stage& stage, const rt::HostOptions&) { orveng_ = std::make_unique<ORVENG>(stage); }
+void ReaderApp::start(rt::Stage& stage, const rt::HostOptions& options) {
+    if (options.headless) {
+        auto recorded = std::make_unique<rt::RecordedNative>();
+        recorded_ = recorded.get();
+        native_ = std::move(recorded);
+    } else {
+        native_ = rt::makeDesktopNative();
+    }
+    rt::setNative(native_.get());
+    orveng_ = std::make_unique<ORVENG>(stage);
+}
 
-void ReaderApp::stop() { orveng_.reset(); }
+void ReaderApp::stop() {
+    orveng_.reset();
+    rt::setNative(nullptr);
+    native_.reset();
+    recorded_ = nullptr;
+}
 
 void ReaderApp::describeState(rt::Json& state) {
     if (!orveng_) return;
     orveng_->describeState(state);
     state["events"] = orveng_->takeEvents();
+    if (recorded_) {
+        const rt::Alert* alert = recorded_->openAlert();
+        state["alert"] = alert ? rt::Json{{"title", alert->title}, {"message", alert->message}, {"buttons", alert->buttons}}
+                               : rt::Json(nullptr);
+        state["openedUrls"] = recorded_->takeOpenedUrls();
+    }
 }
 
 bool ReaderApp::robotCommand(const std::vector<std::string>& words, const std::string& line, std::string& error) {
+    if (!words.empty() && words[0] == "alert" && recorded_) {
+        if (words.size() != 2) {
+            error = "expected `alert N`";
+            return true;
+        }
+        try {
+            recorded_->press(std::stoi(words[1]), error);
+        } catch (const std::exception&) {
+            error = "alert: not a button number: " + words[1];
+        }
+        return true;
+    }
     if (words.empty() || words[0] != "store" || !orveng_) return false;
     orv::Status& status = *orveng_->status;
     if (words.size() == 2 && words[1] == "clear") {

@@ -6,6 +6,10 @@
 #include "runtime/host/App.h"
 
 class ORVENG;
+namespace rt {
+class NativeServices;
+class RecordedNative;
+}
 
 namespace app {
 
@@ -20,6 +24,8 @@ public:
     bool robotCommand(const std::vector<std::string>& words, const std::string& line, std::string& error) override;
 
 private:
+    std::unique_ptr<rt::NativeServices> native_;
+    rt::RecordedNative* recorded_ = nullptr;  // the native services when headless
     std::unique_ptr<ORVENG> orveng_;
 };
 

@@ -69,7 +69,9 @@ void Page::unload() {
     }
 }
 
-void Page::playPage(bool play, bool /*rewind*/) {
+void Page::playPage(bool play, bool rewind) {
+    // A page that fetches its animation when it starts lets it start by itself.
+    if (!(hasMovieclipLoaded && play)) PageUtils::playAllMovieClips(*this, play, rewind);
     if (play) {
         if (isFail && pager) {
             // A death page takes turning and tilting away until its message is over.

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "orv/Page.h"
+#include "runtime/clip/MovieClip.h"
 #include "runtime/render/Render.h"
 
 namespace orv {
@@ -17,6 +19,32 @@ rt::BitmapPtr PageUtils::cloneDpObj(const rt::DisplayObject* target, double dx, 
         bitmap->setScaleX(1 / toContainer->scaleX());
     }
     return bitmap;
+}
+
+namespace {
+
+void playClipsIn(const rt::Sprite& parent, bool play, bool rewind) {
+    // A copy: a frame's actions may change the children.
+    const auto children = parent.children();
+    for (const auto& child : children) {
+        auto* clip = dynamic_cast<rt::MovieClip*>(child.get());
+        if (!clip) continue;
+        const int frame = rewind ? 1 : clip->currentFrame();
+        if (play) {
+            clip->gotoAndPlay(frame);
+        } else {
+            clip->gotoAndStop(frame);
+        }
+        playClipsIn(*clip, play, rewind);
+    }
+}
+
+}  // namespace
+
+void PageUtils::playAllMovieClips(Page& page, bool play, bool rewind) {
+    for (const auto& layer : page.layers) {
+        if (layer) playClipsIn(*layer, play, rewind);
+    }
 }
 
 }  // namespace orv

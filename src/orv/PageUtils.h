@@ -6,6 +6,8 @@
 
 namespace orv {
 
+class Page;
+
 class PageUtils {
 public:
     PageUtils() = delete;
@@ -15,6 +17,10 @@ public:
     // toContainer at its origin it covers on screen where target was drawn.
     static rt::BitmapPtr cloneDpObj(const rt::DisplayObject* target, double dx, double dy,
                                     const rt::Sprite* toContainer = nullptr);
+
+    // Every animation in the page's layers, and the animations inside them, plays on (or
+    // stops) at its current frame, or at frame 1 when rewinding.
+    static void playAllMovieClips(Page& page, bool play, bool rewind = false);
 };
 
 }  // namespace orv
