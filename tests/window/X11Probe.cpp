@@ -1,6 +1,7 @@
-// x11probe TITLE: waits for a window of that title to appear and draw something other
-// than black, then asks it to close as a window manager would (WM_DELETE_WINDOW).
-// Exit 0 when all three happened, 1 otherwise.
+// x11probe TITLE [KEY]: waits for a window of that title to appear and draw something
+// other than black; with KEY, presses that key in it and waits for the window to turn
+// landscape; then asks it to close as a window manager would (WM_DELETE_WINDOW).
+// Exit 0 when all of that happened, 1 otherwise.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -45,11 +46,32 @@ int litPixels(Display* d, Window w) {
 
 int quietErrors(Display*, XErrorEvent*) { return 0; }  // the window may go while we look
 
+void pressKey(Display* d, Window w, const char* name) {
+    XEvent e{};
+    e.xkey.display = d;
+    e.xkey.window = w;
+    e.xkey.root = DefaultRootWindow(d);
+    e.xkey.time = CurrentTime;
+    e.xkey.same_screen = True;
+    e.xkey.keycode = XKeysymToKeycode(d, XStringToKeysym(name));
+    XSetInputFocus(d, w, RevertToParent, CurrentTime);
+    for (int type : {KeyPress, KeyRelease}) {
+        e.xkey.type = type;
+        XSendEvent(d, w, True, type == KeyPress ? KeyPressMask : KeyReleaseMask, &e);
+    }
+    XFlush(d);
+}
+
+bool landscape(Display* d, Window w) {
+    XWindowAttributes a;
+    return XGetWindowAttributes(d, w, &a) && a.width > a.height;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: x11probe TITLE\n");
+    if (argc != 2 && argc != 3) {
+        std::fprintf(stderr, "usage: x11probe TITLE [KEY]\n");
         return 2;
     }
     Display* d = XOpenDisplay(nullptr);
@@ -74,6 +96,20 @@ int main(int argc, char** argv) {
     if (lit <= 20) {
         std::fprintf(stderr, "x11probe: the window never drew anything\n");
         return 1;
+    }
+    if (argc == 3) {
+        if (landscape(d, w)) {
+            std::fprintf(stderr, "x11probe: the window is landscape before %s\n", argv[2]);
+            return 1;
+        }
+        pressKey(d, w, argv[2]);
+        const auto wait = clock::now() + std::chrono::seconds(20);
+        while (clock::now() < wait && !landscape(d, w)) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        if (!landscape(d, w)) {
+            std::fprintf(stderr, "x11probe: the window did not turn landscape after %s\n", argv[2]);
+            return 1;
+        }
+        std::printf("x11probe: %s turned the window landscape\n", argv[2]);
     }
     XEvent e{};
     e.xclient.type = ClientMessage;

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# The window starts, draws, and quits with exit code 0 when asked to close, under Xvfb.
+# Under Xvfb the window starts, draws, turns landscape when F2 lays the virtual device on
+# its side, and quits with exit code 0 when asked to close.
 # usage: window_closes.sh GLOAMWICK X11PROBE WORKDIR
 set -u
 gloamwick=$1 probe=$2 work=$3
@@ -17,7 +18,7 @@ fi
 
 "$gloamwick" --data "$work/data" >"$work/out.txt" 2>&1 &
 pid=$!
-if ! "$probe" Gloamwick; then
+if ! "$probe" Gloamwick F2; then
     kill "$pid" 2>/dev/null
     wait "$pid" 2>/dev/null
     cat "$work/out.txt"

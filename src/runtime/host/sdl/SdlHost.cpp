@@ -173,8 +173,13 @@ private:
         }
     }
 
-    // Resizing keeps the screen's shape: the window follows the longer change.
+    // Resizing keeps the screen's shape: the window takes the nearer size of that shape. A window
+    // manager that insists on its own size (maximised, tiled) gets it, letterboxed.
     void keepAspect(int w, int h) {
+        if (SDL_GetWindowFlags(sdl_.window) & (SDL_WINDOW_MAXIMIZED | SDL_WINDOW_FULLSCREEN)) return;
+        if (w == seenW_ && h == seenH_) return;  // our last request was refused: leave it
+        seenW_ = w;
+        seenH_ = h;
         int vw = 0, vh = 0;
         turnedViewSize(screen_->width(), screen_->height(), turns_, vw, vh);
         const double aspect = static_cast<double>(vw) / vh;
@@ -220,6 +225,7 @@ private:
     bool drawn_ = false;
     std::uint64_t drawnVersion_ = 0;
     int turns_ = 0;
+    int seenW_ = 0, seenH_ = 0;
 };
 
 // The largest window of the screen's shape that fits the desktop, at most the screen's size.
