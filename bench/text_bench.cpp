@@ -3,10 +3,9 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "orv/Style.h"
+#include "runtime/files/Files.h"
 #include "runtime/display/Sprite.h"
 #include "runtime/text/Fonts.h"
 #include "runtime/text/Markup.h"
@@ -30,10 +29,7 @@ std::shared_ptr<rt::StyleSheet> bookSheet() {
         for (const auto& entry : std::filesystem::directory_iterator(kBook / "assets/fonts"))
             if (entry.path().extension() == ".otf" || entry.path().extension() == ".ttf")
                 rt::registerFontFile(entry.path().string());
-        std::ifstream in(kBook / "assets/css/styles.css");
-        std::stringstream text;
-        text << in.rdbuf();
-        auto s = std::make_shared<rt::StyleSheet>(rt::StyleSheet::parse(text.str()));
+        auto s = std::make_shared<rt::StyleSheet>(rt::StyleSheet::parse(rt::readTextFile(kBook / "assets/css/styles.css")));
         orv::Style::adjustSize(*s, 10, 1920 / 1.5);
         return s;
     }();

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "runtime/display/Stage.h"
+#include "runtime/render/Render.h"
 #include "runtime/text/Fonts.h"
 #include "runtime/text/TextField.h"
+#include "runtime/text/TextLayout.h"
 
 namespace {
 
@@ -160,14 +162,6 @@ TEST_F(TextFieldTest, LongInputScrollsToKeepTheCaretInTheBox) {
     EXPECT_TRUE(caretSeen);
 }
 
-}  // namespace
-
-#ifdef GW_TEXT_RENDER_TESTS
-#include "runtime/render/Render.h"
-#include "runtime/text/TextLayout.h"
-
-namespace {
-
 // Pixels of two screens that differ clearly in some channel.
 int differing(const rt::BitmapData& a, const rt::BitmapData& b) {
     int n = 0;
@@ -216,4 +210,3 @@ TEST_F(TextFieldTest, ScaledParentShowsTextAsSharpAsTextOfThatSize) {
 }
 
 }  // namespace
-#endif
