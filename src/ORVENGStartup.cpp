@@ -37,10 +37,7 @@ ORVENG::ORVENG(rt::Stage& stage) : stage_(stage) {
     screenHeight = stage_.stageHeight();
     appId_ = applicationId();
     status = std::make_unique<orv::Status>(appId_);
-    if (rt::isAndroid()) {
-        rt::setKeepScreenAwake(true);
-        activationListener_ = rt::addActivationListener([this](bool active) { onActivation(active); });
-    }
+    if (rt::isAndroid()) rt::setKeepScreenAwake(true);
     pages::PageCommonAssets::init();
     bool resetApp = false;
     const std::string running = status->getVersionNumberRunning();
@@ -50,6 +47,8 @@ ORVENG::ORVENG(rt::Stage& stage) : stage_(stage) {
         status->setValue("versionNumber", rt::StoreValue(running));
     }
     assetsInitializated(resetApp);
+    // Listened to only once everything is built: a start-up that fails leaves no listener behind.
+    if (rt::isAndroid()) activationListener_ = rt::addActivationListener([this](bool active) { onActivation(active); });
 }
 
 ORVENG::~ORVENG() {

@@ -1,6 +1,10 @@
 #include "app/ReaderApp.h"
 
+#include <iostream>
+
 #include "ORVENG.h"
+#include "app/ErrorScreen.h"
+#include "runtime/files/FileError.h"
 #include "orv/StatusJson.h"
 #include "runtime/native/Native.h"
 
@@ -18,17 +22,36 @@ void ReaderApp::start(rt::Stage& stage, const rt::HostOptions& options) {
         native_ = rt::makeDesktopNative();
     }
     rt::setNative(native_.get());
-    orveng_ = std::make_unique<ORVENG>(stage);
+    stage_ = &stage;
+    try {
+        orveng_ = std::make_unique<ORVENG>(stage);
+    } catch (const rt::FileError& e) {
+        // A file the book cannot start without is missing or broken: say which.
+        error_ = e.what();
+    } catch (const std::exception& e) {
+        error_ = e.what();
+    }
+    if (!error_.empty()) {
+        std::cerr << "gloamwick: the book cannot be opened: " << error_ << "\n";
+        orveng_.reset();
+        stage.removeChildren();
+        errorScreen_ = makeErrorScreen(stage.stageWidth(), stage.stageHeight(), error_);
+        stage.addChild(errorScreen_);
+    }
 }
 
 void ReaderApp::stop() {
     orveng_.reset();
+    if (errorScreen_) errorScreen_->removeFromParent();
+    errorScreen_ = nullptr;
+    error_.clear();
     rt::setNative(nullptr);
     native_.reset();
     recorded_ = nullptr;
 }
 
 void ReaderApp::describeState(rt::Json& state) {
+    if (!error_.empty()) state["error"] = error_;
     if (!orveng_) return;
     orveng_->describeState(state);
     state["events"] = orveng_->takeEvents();

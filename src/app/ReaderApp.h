@@ -2,6 +2,7 @@
 // The book as an app the hosts run: the main object on the host's stage, its state for
 // the robot, and the robot commands that belong to the reader.
 #include <memory>
+#include <string>
 
 #include "runtime/host/App.h"
 
@@ -27,6 +28,9 @@ private:
     std::unique_ptr<rt::NativeServices> native_;
     rt::RecordedNative* recorded_ = nullptr;  // the native services when headless
     std::unique_ptr<ORVENG> orveng_;
+    std::string error_;  // why the book could not open; shown on screen
+    rt::Stage* stage_ = nullptr;
+    rt::DisplayObjectPtr errorScreen_;
 };
 
 std::unique_ptr<rt::App> makeReaderApp();
