@@ -46,12 +46,13 @@ public:
     // end values first and run their completion actions.
     void killTweensOf(const void* target, bool complete = false);
     void kill(TweenId id);
-    bool isTweening(const void* target) const;
+    bool isTweening(const void* target) const;  // a tween or delayed call of target is scheduled
     bool pending() const;  // anything scheduled at all
     std::size_t count() const;
 
     // One display frame that lasted `seconds`: second-based tweens move by that much,
-    // frame-based ones by one frame. Tweens added during the call start next time.
+    // frame-based ones by one frame. Tweens added during the call start next time. An
+    // action that kills its own tween during its step ends it without completion.
     void advance(double seconds);
     double now() const { return time_; }  // seconds advanced so far
 
