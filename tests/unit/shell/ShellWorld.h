@@ -1,0 +1,101 @@
+#pragma once
+// The reader's main object over the bundled book on a headless 1080 x 1920 stage, with
+// a fresh data folder, stepped frame by frame the way the hosts step it.
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ORVENG.h"
+#include "orv/ApplicationDescriptor.h"
+#include "orv/Status.h"
+#include "runtime/files/Folders.h"
+#include "runtime/host/AppRunner.h"
+#include "runtime/sound/Sound.h"
+#include "support/TempDir.h"
+
+namespace gwtest {
+
+class ShellWorld {
+public:
+    static constexpr int W = 1080;
+    static constexpr int H = 1920;
+
+    ShellWorld() {
+        rt::HostOptions options;
+        options.bookDir = GW_SOURCE_DIR "/book";
+        options.dataDir = data_.path().string();
+        options.width = W;
+        options.height = H;
+        options.headless = true;
+        runner_ = std::make_unique<rt::AppRunner>(&makeApp, options, rt::makeNullSoundSystem(options.bookDir));
+    }
+
+    // Writes to the reader's store before the book opens (the runner has set the folders).
+    void beforeStart(const std::function<void(orv::Status&)>& write) const {
+        orv::Status status(orv::ApplicationDescriptor::load().id);
+        write(status);
+    }
+    // A store that a reader of this version left on `path`, every step a forward turn but
+    // the intro's re-entry.
+    void beforeStartOnPath(const std::vector<int>& path) const {
+        beforeStart([&](orv::Status& s) {
+            std::vector<unsigned> modes;
+            for (int page : path) modes.push_back(page == 105 ? 3u : 0u);
+            s.setValue("versionNumber", rt::StoreValue(s.getVersionNumberRunning()));
+            s.setValue("currentPath", rt::StoreValue(path));
+            s.setValue("currentPathAccesMode", rt::StoreValue(modes));
+        });
+    }
+
+    void start() { runner_->start(); }
+    ORVENG& shell() const { return *current; }
+    rt::Stage& stage() { return runner_->stage(); }
+
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) runner_->frame(1.0 / 30);
+    }
+    // Frames until nothing is pending; returns how many ran.
+    int settle(int limit = 900) {
+        int n = 0;
+        while (runner_->busy() && n < limit) {
+            runner_->frame(1.0 / 30);
+            ++n;
+        }
+        return n;
+    }
+    // A finger on the forward strip, lifted at once left of the middle: the turn completes.
+    void turnForward() {
+        stage().touchDown(W - 10, H / 2.0);
+        stage().touchUp(100, H / 2.0);
+        settle();
+    }
+
+    static std::filesystem::path thumbFile(unsigned pageNum) {
+        return rt::folders().documents / "thumbPages" / ("thumbPage" + std::to_string(pageNum) + ".bmd");
+    }
+
+private:
+    class ShellApp : public rt::App {
+    public:
+        void start(rt::Stage& stage, const rt::HostOptions&) override {
+            shell_ = std::make_unique<ORVENG>(stage);
+            current = shell_.get();
+        }
+        void stop() override {
+            current = nullptr;
+            shell_.reset();
+        }
+
+    private:
+        std::unique_ptr<ORVENG> shell_;
+    };
+    static std::unique_ptr<rt::App> makeApp() { return std::make_unique<ShellApp>(); }
+    static inline ORVENG* current = nullptr;
+
+    TempDir data_;
+    std::unique_ptr<rt::AppRunner> runner_;
+};
+
+}  // namespace gwtest
