@@ -53,6 +53,8 @@ public:
     // Runs each time this clip shows `frame` (see the playback rules); one callback per
     // frame, a new one replaces the old, an empty function removes it. The callback may
     // drive this clip or others, and set or replace callbacks, this one included.
+    // Callbacks live as long as the clip: release the load (or clear them) before what
+    // they reach goes away; a released load runs none.
     using FrameCallback = std::function<void(MovieClip&)>;
     void setFrameCallback(int frame, FrameCallback callback);
     void clearFrameCallbacks();
