@@ -89,9 +89,18 @@ void SampleScene::start(rt::Stage& stage, const rt::HostOptions&) {
     enter.onComplete = [this] { entered_ = true; };
     rt::tweenTo(window_, 1.5, {rt::prop::alpha(window_, 1)}, enter);
 
+    const double fr = w * 0.05;
+    auto candle = rt::make<rt::Shape>();
+    const double cw = 1.6 * fr, cx = w / 2 - cw / 2, cy = h * 0.86 + 0.9 * fr;
+    candle->graphics().beginGradientFill(rt::GradientType::Linear,
+                                         {{0x8A7A60, 1, 0}, {0xF2E8D0, 1, 110}, {0x6A5A44, 1, 255}},
+                                         rt::Matrix::gradientBox(cw, h * 0.1, 0, cx, cy));
+    candle->graphics().drawRect(cx, cy, cw, h * 0.1);
+    candle->graphics().endFill();
+    stage.addChild(candle);
+
     flame_ = rt::make<rt::Sprite>();
     auto& g = flame_->graphics();
-    const double fr = w * 0.05;
     g.beginGradientFill(rt::GradientType::Radial, {{0xFFF2B0, 1, 0}, {0xFF9A2E, 0.8, 110}, {0xFF5A00, 0, 255}},
                         rt::Matrix::gradientBox(4 * fr, 4 * fr, 0, -2 * fr, -2 * fr));
     g.drawEllipse(-fr, -2 * fr, 2 * fr, 3 * fr);

@@ -33,7 +33,7 @@ TEST(SampleScene, EntersRipplesAndSettles) {
     EXPECT_EQ(states[2]["frame"], 51);
     EXPECT_EQ(states[2]["entered"], true);
     EXPECT_EQ(states[2]["ripples"], 0);
-    EXPECT_EQ(runner.stage().numChildren(), 4);  // sky, moon, window, candle: the ripple is gone
+    EXPECT_EQ(runner.stage().numChildren(), 5);  // sky, moon, window, candle, flame: the ripple is gone
 }
 
 }  // namespace
