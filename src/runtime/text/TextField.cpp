@@ -232,9 +232,10 @@ double TextField::wantedPixelScale() const {
     Matrix m = concatenatedMatrix();
     double s = std::max(std::hypot(m.a, m.b), std::hypot(m.c, m.d));
     if (!std::isfinite(s) || s <= 0) s = 1;
-    s = std::min({s, kMaxPictureSide / std::max(1.0, boxWidth_), kMaxPictureSide / std::max(1.0, boxHeight_)});
     // Steps of 1/64 keep pictures the same from run to run and through tiny changes.
-    return std::max(1.0 / 64, std::round(s * 64) / 64);
+    double stepped = std::round(s * 64) / 64;
+    double limit = std::min(kMaxPictureSide / std::max(1.0, boxWidth_), kMaxPictureSide / std::max(1.0, boxHeight_));
+    return stepped > 0 && stepped <= limit ? stepped : std::min(s, limit);
 }
 
 void TextField::prepareForDrawing() {
@@ -267,8 +268,9 @@ void TextField::prepareForDrawing() {
         }
     }
 
-    int width = std::max(1, int(std::ceil(boxWidth_ * scale)));
-    int height = std::max(1, int(std::ceil(boxHeight_ * scale)));
+    auto side = [&](double box) { return int(std::clamp(std::ceil(box * scale), 1.0, kMaxPictureSide)); };
+    int width = side(boxWidth_);
+    int height = side(boxHeight_);
     BitmapDataPtr picture = bitmapData();
     if (!picture || picture->width() != width || picture->height() != height)
         picture = std::make_shared<BitmapData>(width, height, true, 0x00000000);

@@ -210,3 +210,27 @@ TEST_F(TextFieldTest, ScaledParentShowsTextAsSharpAsTextOfThatSize) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TextFieldTest, PictureStaysBoundedForHugeBoxesAndScales) {
+    struct Case {
+        double boxWidth, boxHeight, parentScale;
+    };
+    const Case cases[] = {{1e9, 40, 1}, {200, 40, 1e6}, {0, 0, 1}, {200, 40, 0}};
+    for (const auto& c : cases) {
+        auto parent = std::make_shared<rt::Sprite>();
+        stage->addChild(parent);
+        parent->addChild(field);
+        parent->setScale(c.parentScale);
+        field->setBoxSize(c.boxWidth, c.boxHeight);
+        field->setText("Wide");
+        field->prepareForDrawing();
+        ASSERT_TRUE(field->bitmapData());
+        EXPECT_LE(field->bitmapData()->width(), 4096) << c.boxWidth << " x" << c.parentScale;
+        EXPECT_LE(field->bitmapData()->height(), 4096) << c.boxWidth << " x" << c.parentScale;
+        EXPECT_GT(field->pixelScale(), 0);
+    }
+}
+
+}  // namespace
