@@ -86,7 +86,8 @@ public:
     bool isDragging() const;
 
     // --- size ---
-    // The file's natural size for a root; the drawn bounds at scale 1 for a child.
+    // The file's natural size for a root; the drawn bounds at scale 1 for a child. To show
+    // a root at a size, scale it by size / natural size (width() measures the drawing).
     double naturalWidth() const;
     double naturalHeight() const;
 
