@@ -3,6 +3,10 @@
 # state lines against EXPECT and that every shot is a PNG. With TWICE, runs it again in
 # WORK/again and requires the same output and byte-identical shots.
 
+if(NOT EXISTS ${EXPECT})
+  message(FATAL_ERROR "${SCRIPT} has no ${EXPECT} beside it")
+endif()
+
 function(run_once dir)
   file(REMOVE_RECURSE ${dir})
   file(MAKE_DIRECTORY ${dir})
