@@ -7,6 +7,7 @@
 #include <mutex>
 #include <thread>
 #include <vector>
+#include "runtime/common/Installed.h"
 
 namespace rt {
 
@@ -138,15 +139,7 @@ void AsyncQueue::setFrameDelay(int frames) {
     impl_->frameDelay = std::max(0, frames);
 }
 
-namespace {
-AsyncQueue* g_installed = nullptr;
-}
-
-AsyncQueue& asyncQueue() {
-    static AsyncQueue fallback;
-    return g_installed ? *g_installed : fallback;
-}
-
-void setAsyncQueue(AsyncQueue* q) { g_installed = q; }
+AsyncQueue& asyncQueue() { return Installed<AsyncQueue>::get(); }
+void setAsyncQueue(AsyncQueue* q) { Installed<AsyncQueue>::set(q); }
 
 }  // namespace rt

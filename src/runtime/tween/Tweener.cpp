@@ -1,6 +1,7 @@
 #include "runtime/tween/Tweener.h"
 
 #include <algorithm>
+#include "runtime/common/Installed.h"
 
 namespace rt {
 namespace {
@@ -171,15 +172,7 @@ void Tweener::clear() {
     items_.clear();
 }
 
-namespace {
-Tweener* g_installed = nullptr;
-}
-
-Tweener& tweens() {
-    static Tweener fallback;
-    return g_installed ? *g_installed : fallback;
-}
-
-void setTweens(Tweener* t) { g_installed = t; }
+Tweener& tweens() { return Installed<Tweener>::get(); }
+void setTweens(Tweener* t) { Installed<Tweener>::set(t); }
 
 }  // namespace rt

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "runtime/tween/Tweener.h"
+#include "runtime/common/Installed.h"
 
 namespace rt {
 
@@ -31,15 +32,7 @@ std::vector<std::string> RecordedNative::takeOpenedUrls() {
     return out;
 }
 
-namespace {
-NativeServices* g_installed = nullptr;
-}
-
-NativeServices& native() {
-    static RecordedNative fallback;
-    return g_installed ? *g_installed : fallback;
-}
-
-void setNative(NativeServices* services) { g_installed = services; }
+NativeServices& native() { return Installed<NativeServices, RecordedNative>::get(); }
+void setNative(NativeServices* services) { Installed<NativeServices, RecordedNative>::set(services); }
 
 }  // namespace rt

@@ -2,6 +2,7 @@
 
 #include "runtime/tween/Tweener.h"
 #include "runtime/video/Video.h"
+#include "runtime/common/Installed.h"
 
 namespace rt {
 namespace {
@@ -30,17 +31,11 @@ private:
     TweenId pending_ = 0;
 };
 
-VideoSystem* g_installed = nullptr;
-
 }  // namespace
 
 std::unique_ptr<VideoSystem> makeNoVideoSystem() { return std::make_unique<NoVideoSystem>(); }
 
-VideoSystem& videos() {
-    static NoVideoSystem fallback;
-    return g_installed ? *g_installed : fallback;
-}
-
-void setVideos(VideoSystem* system) { g_installed = system; }
+VideoSystem& videos() { return Installed<VideoSystem, NoVideoSystem>::get(); }
+void setVideos(VideoSystem* system) { Installed<VideoSystem, NoVideoSystem>::set(system); }
 
 }  // namespace rt
