@@ -7,6 +7,7 @@
 #include <mutex>
 #include <thread>
 #include <vector>
+
 #include "runtime/common/Installed.h"
 
 namespace rt {

@@ -1,6 +1,7 @@
 #include "runtime/tween/Tweener.h"
 
 #include <algorithm>
+
 #include "runtime/common/Installed.h"
 
 namespace rt {
