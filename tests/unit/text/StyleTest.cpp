@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+
 #include "orv/Style.h"
-#include "runtime/display/Sprite.h"
+#include "runtime/files/Files.h"
+#include "runtime/display/Stage.h"
+#include "runtime/render/Render.h"
 #include "runtime/text/Fonts.h"
 
 namespace {
@@ -72,6 +77,72 @@ TEST(Style, BoxInTheSqueezedBookShowsScreenPixels) {
     EXPECT_EQ(field->bitmapData()->width(), 227);  // ceil(42% of 1080 x 0.5)
     // On screen the box covers 42 % of the visible page width.
     EXPECT_NEAR(field->getBounds(book.get()).width * book->scaleX(), 0.42 * 1080 * 0.5, 1e-6);
+}
+
+}  // namespace
+
+
+namespace {
+
+const std::filesystem::path kBook = std::filesystem::path(GW_SOURCE_DIR) / "book";
+
+std::shared_ptr<rt::StyleSheet> bookSheet() {
+    auto css = rt::readTextFile(kBook / "assets/css/styles.css");
+    return std::make_shared<rt::StyleSheet>(rt::StyleSheet::parse(css, "styles.css"));
+}
+
+std::vector<std::string> registerBookFonts() {
+    std::vector<std::string> families;
+    for (const auto& entry : std::filesystem::directory_iterator(kBook / "assets/fonts")) {
+        auto ext = entry.path().extension().string();
+        if (ext != ".otf" && ext != ".ttf") continue;
+        for (auto& f : rt::registerFontFile(entry.path().string())) families.push_back(f);
+    }
+    return families;
+}
+
+TEST(BookStyles, EveryStyleSetsItsSizeAndUsesABookFont) {
+    auto sheet = bookSheet();
+    auto families = registerBookFonts();
+    ASSERT_FALSE(sheet->styleNames().empty());
+    EXPECT_TRUE(sheet->warnings().empty());
+    for (const auto& name : sheet->styleNames()) {
+        const rt::TextStyle& style = *sheet->getStyle(name);
+        // Without one, adjustSize gives the style 10 % of the reference width.
+        EXPECT_TRUE(style.get("font-size").has_value()) << name;
+        rt::TextFormat format;
+        std::vector<std::string> problems;
+        rt::applyStyle(format, style, &problems);
+        EXPECT_TRUE(problems.empty()) << name << ": " << (problems.empty() ? "" : problems[0]);
+        if (!format.font.empty()) {
+            EXPECT_NE(std::find(families.begin(), families.end(), format.font), families.end()) << name;
+        }
+    }
+}
+
+TEST(BookStyles, ABookParagraphIsDrawnInItsFontAndColour) {
+    registerBookFonts();
+    auto sheet = bookSheet();
+    orv::Style::adjustSize(*sheet, 10, 1280);
+    auto stage = std::make_shared<rt::Stage>(540, 300);
+    stage->setBackgroundColor(0xFFFFFF);
+    auto text = orv::Style::getTextFieldFormated("<p class=\"body\">I</p>", 0, 0, 50, 15, 540, 1920, sheet, 1);
+    stage->addChild(text);
+    rt::BitmapData screen(540, 300, false, 0);
+    rt::render::renderStage(*stage, screen);
+
+    rt::TextFormat body;
+    rt::applyStyle(body, *sheet->getStyle(".body"));
+    const std::uint32_t colour = body.color;
+    int inkPixels = 0, exact = 0;
+    for (int y = 0; y < 300; ++y)
+        for (int x = 0; x < 540; ++x) {
+            std::uint32_t p = screen.getPixel32(x, y) & 0xFFFFFF;
+            if (p != 0xFFFFFF) ++inkPixels;
+            if (p == colour) ++exact;
+        }
+    EXPECT_GT(inkPixels, 100);  // a 64 px capital I
+    EXPECT_GT(exact, 50);       // fully covered pixels in the style's colour
 }
 
 }  // namespace
