@@ -10,6 +10,7 @@
 #include "ORVENG.h"
 #include "orv/ApplicationDescriptor.h"
 #include "orv/Status.h"
+#include "runtime/device/Accelerometer.h"
 #include "runtime/files/Folders.h"
 #include "runtime/host/AppRunner.h"
 #include "runtime/sound/Sound.h"
@@ -31,6 +32,10 @@ public:
         options.headless = true;
         runner_ = std::make_unique<rt::AppRunner>(&makeApp, options, rt::makeNullSoundSystem(options.bookDir));
     }
+    // The accelerometer is the process's: the next test starts upright.
+    ~ShellWorld() { rt::setAccelerationReading(*rt::poseReading("default")); }
+    ShellWorld(const ShellWorld&) = delete;
+    ShellWorld& operator=(const ShellWorld&) = delete;
 
     // Writes to the reader's store before the book opens (the runner has set the folders).
     void beforeStart(const std::function<void(orv::Status&)>& write) const {
