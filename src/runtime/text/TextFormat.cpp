@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <initializer_list>
 
 #include "runtime/text/CssText.h"
 
@@ -90,6 +91,17 @@ std::string unquotedFamilies(std::string_view value) {
 
 }  // namespace
 
+// Sets `out` to the value paired with the keyword `text` names; false when none does.
+template <typename T>
+bool keyword(std::string_view text, std::initializer_list<std::pair<const char*, T>> choices, T& out) {
+    for (const auto& [name, value] : choices)
+        if (css::equalsIgnoringCase(css::trimmed(text), name)) {
+            out = value;
+            return true;
+        }
+    return false;
+}
+
 void applyStyle(TextFormat& f, const TextStyle& style, std::vector<std::string>* problems) {
     for (const auto& declaration : style.declarations()) {
         const std::string& property = declaration.first;
@@ -97,54 +109,31 @@ void applyStyle(TextFormat& f, const TextStyle& style, std::vector<std::string>*
         bool understood = true;
         double number = 0;
         auto length = [&](double& target) {
-            if (parseCssNumber(value, number))
-                target = number;
-            else
-                understood = false;
+            understood = parseCssNumber(value, number);
+            if (understood) target = number;
         };
         if (property == "font-family") {
             f.font = unquotedFamilies(value);
         } else if (property == "font-size") {
-            if (parseCssNumber(value, number) && number > 0)
-                f.size = number;
-            else
-                understood = false;
+            understood = parseCssNumber(value, number) && number > 0;
+            if (understood) f.size = number;
         } else if (property == "color") {
             understood = parseCssColor(value, f.color);
         } else if (property == "font-weight") {
-            if (css::equalsIgnoringCase(value, "bold") || css::equalsIgnoringCase(value, "bolder"))
-                f.bold = true;
-            else if (css::equalsIgnoringCase(value, "normal") || css::equalsIgnoringCase(value, "lighter"))
-                f.bold = false;
-            else if (parseCssNumber(value, number))
+            understood = keyword(value, {{"bold", true}, {"bolder", true}, {"normal", false}, {"lighter", false}}, f.bold);
+            if (!understood && parseCssNumber(value, number)) {
                 f.bold = number >= 600;
-            else
-                understood = false;
+                understood = true;
+            }
         } else if (property == "font-style") {
-            if (css::equalsIgnoringCase(value, "italic") || css::equalsIgnoringCase(value, "oblique"))
-                f.italic = true;
-            else if (css::equalsIgnoringCase(value, "normal"))
-                f.italic = false;
-            else
-                understood = false;
+            understood = keyword(value, {{"italic", true}, {"oblique", true}, {"normal", false}}, f.italic);
         } else if (property == "text-decoration") {
-            if (css::equalsIgnoringCase(value, "underline"))
-                f.underline = true;
-            else if (css::equalsIgnoringCase(value, "none"))
-                f.underline = false;
-            else
-                understood = false;
+            understood = keyword(value, {{"underline", true}, {"none", false}}, f.underline);
         } else if (property == "text-align") {
-            if (css::equalsIgnoringCase(value, "left"))
-                f.align = TextAlign::Left;
-            else if (css::equalsIgnoringCase(value, "center"))
-                f.align = TextAlign::Center;
-            else if (css::equalsIgnoringCase(value, "right"))
-                f.align = TextAlign::Right;
-            else if (css::equalsIgnoringCase(value, "justify"))
-                f.align = TextAlign::Justify;
-            else
-                understood = false;
+            understood = keyword(value,
+                                 {{"left", TextAlign::Left}, {"center", TextAlign::Center},
+                                  {"right", TextAlign::Right}, {"justify", TextAlign::Justify}},
+                                 f.align);
         } else if (property == "leading") {
             length(f.leading);
         } else if (property == "letter-spacing") {
@@ -163,11 +152,11 @@ void applyStyle(TextFormat& f, const TextStyle& style, std::vector<std::string>*
 
 TextDisplay displayOf(const TextStyle& style, TextDisplay fallback) {
     auto value = style.get("display");
-    if (!value) return fallback;
-    if (css::equalsIgnoringCase(*value, "block")) return TextDisplay::Block;
-    if (css::equalsIgnoringCase(*value, "inline")) return TextDisplay::Inline;
-    if (css::equalsIgnoringCase(*value, "none")) return TextDisplay::None;
-    return fallback;
+    TextDisplay display = fallback;
+    if (value)
+        keyword(*value, {{"block", TextDisplay::Block}, {"inline", TextDisplay::Inline}, {"none", TextDisplay::None}},
+                display);
+    return display;
 }
 
 }  // namespace rt
