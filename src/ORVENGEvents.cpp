@@ -307,6 +307,10 @@ void ORVENG::updatetMode(const std::string& newMode) {
         if (pager->page2 && pager->page2->isFail) {
             pager->page2->playPage(false, true);
             pager->sheetReturn(0, true);
+        } else if (pager->sheetOnMovement() && !pager->onPaging) {
+            // A drag under way when the device turns would leave the sheet hanging where
+            // the finger was: it falls back at once.
+            pager->sheetReturn(0);
         }
         mapContainer->setVisible(true);
         touchEventsModeBook(false);
@@ -329,6 +333,7 @@ void ORVENG::describeState(rt::Json& state) const {
     state["loadedPagesNum"] = loadedPagesNum;
     state["lockedInDead"] = lockedInDead;
     state["restarting"] = restarting;
+    if (cortina) state["cortina"] = {{"visible", cortina->visible()}, {"alpha", cortina->alpha()}};
     if (pager) pager->describeState(state);
     if (device) {
         state["device"] = {{"locked", device->locked()},
