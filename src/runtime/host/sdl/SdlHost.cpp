@@ -12,6 +12,7 @@
 #include "runtime/device/AppLifecycle.h"
 #include "runtime/display/BitmapData.h"
 #include "runtime/host/AppRunner.h"
+#include "runtime/host/sdl/DeviceSensor.h"
 #include "runtime/host/sdl/ViewTurn.h"
 #include "runtime/host/sdl/WindowKeys.h"
 #include "runtime/render/Render.h"
@@ -118,6 +119,7 @@ private:
                     break;
                 case SDL_TEXTINPUT: runner_.stage().textInput(e.text.text); break;
                 case SDL_KEYDOWN: keyDown(e.key.keysym); break;
+                case SDL_SENSORUPDATE: sensor_.handle(e.sensor); break;
                 default: break;
             }
         }
@@ -217,6 +219,7 @@ private:
     }
 
     SdlResources& sdl_;
+    DeviceSensor sensor_;
     AppRunner& runner_;
     BitmapDataPtr screen_;
     bool quit_ = false;

@@ -27,6 +27,9 @@ std::string windowKeysHelp() {
         out += "  " + name + k.help + "\n";
     }
     out += "  mouse   the finger: press, drag and release on the screen\n";
+    // Handled by the book itself, whenever no text field is being typed in.
+    out += "  Right   turn the page forward\n";
+    out += "  Left    turn the page back\n";
     return out;
 }
 
