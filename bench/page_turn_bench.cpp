@@ -2,17 +2,27 @@
 // The frame is what the sheet shows mid-turn: the staying page, the revealed page
 // clipped to the uncovered region, the turned back of the page clipped to the flap,
 // and the shadow band along the fold in darken mode, clipped to both.
+//
+// Two scenes: a synthetic one built from bare display objects, and the real sheet
+// (orv::Pager over two orv::Page objects built from the book's shared pictures, in
+// the screen's container tree, their over-sheet layers frozen as the shell does).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "orv/Page.h"
+#include "orv/Pager.h"
+#include "pages/PageCommonAssets.h"
 #include "runtime/display/Bitmap.h"
 #include "runtime/display/Stage.h"
+#include "runtime/files/Files.h"
+#include "runtime/render/Image.h"
 #include "runtime/render/Render.h"
 
 namespace {
@@ -110,6 +120,97 @@ void BM_MemcpyFrame(benchmark::State& state) {
     }
 }
 
+
+// ---- The real sheet ----
+
+const std::filesystem::path kCommon =
+    std::filesystem::path(__FILE__).parent_path().parent_path() / "book/assets/common";
+
+rt::BitmapDataPtr bookPicture(const char* name) { return rt::render::decodeImage(rt::readFile(kCommon / name)); }
+
+// A text page as the catalogue builds one: a background layer, a layer with the
+// frame, and one small picture in an over-sheet layer.
+class BenchPage : public orv::Page {
+public:
+    BenchPage(rt::Sprite* app, rt::Sprite* book, rt::Sprite* over, int num, unsigned back)
+        : orv::Page(app, book, over, W, H, num, {book, book, over}) {
+        auto background = rt::make<rt::Sprite>(), framed = rt::make<rt::Sprite>(), top = rt::make<rt::Sprite>();
+        addBackgroundBookContainer(nullptr, background.get(), back);
+        addFrameBookContainer(pages::PageCommonAssets::Frame512, framed.get());
+        auto badge = rt::make<rt::Bitmap>(bookPicture("MapSelectPage.png"), true);
+        badge->setPosition(W - 140, 60);
+        top->addChild(badge);
+        layers = {background, framed, top};
+    }
+};
+
+struct RealSheet {
+    rt::Stage stage{W, H};
+    rt::BitmapData screen{W, H, false};
+    rt::SpritePtr app = rt::make<rt::Sprite>(), book = rt::make<rt::Sprite>(), pagerBox = rt::make<rt::Sprite>(),
+                  over = rt::make<rt::Sprite>(), root = rt::make<rt::Sprite>();
+    std::unique_ptr<BenchPage> page1, page2;
+    std::unique_ptr<orv::Pager> pager;
+    int frame = 0;
+
+    RealSheet() {
+        using pages::PageCommonAssets;
+        PageCommonAssets::BackA512 = bookPicture("backA512.png");
+        PageCommonAssets::BackB512 = bookPicture("backB512.png");
+        PageCommonAssets::Frame512 = bookPicture("frame512.png");
+        PageCommonAssets::BackPage = bookPicture("backPageLow.png");
+        // The screen's containers as the shell lays them out.
+        const double s = double(H) / W / 1.775;
+        app->setScaleX(s);
+        app->setPosition(W * (1 - s) / 2, 0);
+        app->addChild(book);
+        root->addChild(app);
+        root->addChild(pagerBox);
+        root->addChild(over);
+        stage.addChild(root);
+        page1 = std::make_unique<BenchPage>(app.get(), book.get(), over.get(), 10, 0);
+        page2 = std::make_unique<BenchPage>(app.get(), book.get(), over.get(), 11, 1);
+        page1->load();
+        page2->load();
+        pager = std::make_unique<orv::Pager>(&stage, pagerBox.get(), book.get(), W, H, 20,
+                                             rt::make<rt::Bitmap>(PageCommonAssets::BackPage), nullptr);
+        // A forward drag as the shell starts one.
+        pager->setPages(page1.get(), page2.get());
+        pager->sheetMoveTo(W - 1, H - 1);
+        pager->setSheetOnMovement(true);
+        pager->freezePages(true);
+        move();
+        rt::render::renderStage(stage, screen);  // the first frame of a turn builds what later ones reuse
+    }
+    // The finger half way across, moving a little every frame.
+    void move() {
+        const double wobble = (frame++ & 1) ? 6 : 0;
+        pager->sheetMoveTo(560 + wobble, 1750 - wobble);
+    }
+};
+
+void BM_RealTurnFrame(benchmark::State& state) {
+    static RealSheet sheet;
+    for (auto _ : state) {
+        sheet.move();
+        rt::render::renderStage(sheet.stage, sheet.screen);
+        benchmark::DoNotOptimize(sheet.screen.data());
+        benchmark::ClobberMemory();
+    }
+}
+
+// The corner held still (a dead pass at rest, a finger that stops).
+void BM_RealTurnFrameAtRest(benchmark::State& state) {
+    static RealSheet sheet;
+    for (auto _ : state) {
+        rt::render::renderStage(sheet.stage, sheet.screen);
+        benchmark::DoNotOptimize(sheet.screen.data());
+        benchmark::ClobberMemory();
+    }
+}
+
+BENCHMARK(BM_RealTurnFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RealTurnFrameAtRest)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PageTurnFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MemcpyFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FramePart_Page)->Unit(benchmark::kMillisecond);
@@ -137,11 +238,16 @@ int main(int argc, char** argv) {
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    const auto turn = reporter.seconds.find("BM_PageTurnFrame"), copy = reporter.seconds.find("BM_MemcpyFrame");
-    if (turn == reporter.seconds.end() || copy == reporter.seconds.end() || copy->second <= 0) {
-        std::printf("turn/memcpy ratio: not measured (run both BM_PageTurnFrame and BM_MemcpyFrame)\n");
-        return 0;
-    }
-    std::printf("turn/memcpy ratio: %.2f\n", turn->second / copy->second);
+    const auto copy = reporter.seconds.find("BM_MemcpyFrame");
+    auto ratio = [&](const char* label, const char* turnName) {
+        const auto turn = reporter.seconds.find(turnName);
+        if (turn == reporter.seconds.end() || copy == reporter.seconds.end() || copy->second <= 0) {
+            std::printf("%s: not measured (run both %s and BM_MemcpyFrame)\n", label, turnName);
+            return;
+        }
+        std::printf("%s: %.2f\n", label, turn->second / copy->second);
+    };
+    ratio("turn/memcpy ratio", "BM_RealTurnFrame");
+    ratio("synthetic turn/memcpy ratio", "BM_PageTurnFrame");
     return 0;
 }
