@@ -1,0 +1,70 @@
+#include "app/ReaderApp.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "runtime/files/Folders.h"
+#include "runtime/host/AppRunner.h"
+#include "runtime/sound/Sound.h"
+#include "support/TempDir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The bundled book copied without one of its files, run headless.
+struct BrokenBook {
+    gwtest::TempDir book, data;
+    std::unique_ptr<rt::AppRunner> runner;
+
+    explicit BrokenBook(const char* missing) {
+        fs::copy(GW_SOURCE_DIR "/book", book.path(), fs::copy_options::recursive);
+        fs::remove(book.path() / missing);
+        rt::HostOptions options;
+        options.bookDir = book.path().string();
+        options.dataDir = data.path().string();
+        options.width = 540;
+        options.height = 960;
+        options.headless = true;
+        runner = std::make_unique<rt::AppRunner>(&app::makeReaderApp, options,
+                                                 rt::makeNullSoundSystem(options.bookDir));
+        runner->start();
+        runner->frame(1.0 / 30);
+    }
+};
+
+TEST(ReaderApp, AFileTheBookCannotStartWithoutShowsAScreenNamingIt) {
+    for (const char* missing : {"languages/en.xml", "assets/css/styles.css", "application.xml"}) {
+        BrokenBook b(missing);
+        rt::Json state;
+        b.runner->app().describeState(state);
+        ASSERT_TRUE(state.contains("error")) << missing;
+        EXPECT_NE(state["error"].get<std::string>().find(missing), std::string::npos) << state["error"];
+        EXPECT_FALSE(state.contains("currentPageNum")) << "nothing of the book runs";
+        ASSERT_EQ(b.runner->stage().numChildren(), 1);
+        EXPECT_EQ(b.runner->stage().getChildAt(0)->name(), "errorScreen");
+    }
+}
+
+TEST(ReaderApp, RobotStoreCommandsWriteTheReadersStore) {
+    BrokenBook b("assets/sounds/soundtrack.xml");  // a book that still opens without its soundtrack
+    auto& app = b.runner->app();
+    std::string error;
+    ASSERT_TRUE(app.robotCommand({"store", "set", "userName", "\"Ann\""}, "store set userName \"Ann\"", error));
+    EXPECT_TRUE(error.empty()) << error;
+    ASSERT_TRUE(app.robotCommand({"store", "set", "userName", "{bad"}, "store set userName {bad", error));
+    EXPECT_FALSE(error.empty()) << "bad JSON is refused with a reason";
+    rt::Json state;
+    app.describeState(state);
+    EXPECT_FALSE(state.contains("error"));
+    EXPECT_EQ(state["store"]["userName"], "Ann");
+    error.clear();
+    ASSERT_TRUE(app.robotCommand({"store", "clear"}, "store clear", error));
+    rt::Json after;
+    app.describeState(after);
+    EXPECT_TRUE(after["store"].empty());
+    EXPECT_FALSE(app.robotCommand({"dance"}, "dance", error)) << "unknown commands are not the reader's";
+}
+
+}  // namespace
