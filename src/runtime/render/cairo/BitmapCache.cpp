@@ -4,6 +4,7 @@
 
 #include "runtime/display/Bitmap.h"
 #include "runtime/display/Sprite.h"
+#include "runtime/render/raster/Opacity.h"
 
 namespace rt::render {
 
@@ -76,6 +77,10 @@ void BitmapCache::store(const CacheKey& k, int boxX, int boxY) {
     key_ = k;
     boxX_ = boxX;
     boxY_ = boxY;
+    cairo_surface_t* s = surface_.get();
+    opaqueBox_ = raster::opaqueBox(reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(s)),
+                                   cairo_image_surface_get_width(s), cairo_image_surface_get_height(s),
+                                   cairo_image_surface_get_stride(s) / 4);
 }
 
 void BitmapCache::drop() { surface_.reset(); }

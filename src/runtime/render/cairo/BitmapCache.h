@@ -25,15 +25,19 @@ public:
     bool matches(const CacheKey& k) const;
     cairo_surface_t* surfaceOfSize(int width, int height);
     cairo_surface_t* surface() const { return surface_.get(); }
+    // Once drawn: also finds the opaque part of the picture.
     void store(const CacheKey& k, int boxX, int boxY);
     void drop();
     int boxX() const { return boxX_; }
     int boxY() const { return boxY_; }
+    // Within the surface; empty when no part of the picture is wholly opaque.
+    const IntRect& opaqueBox() const { return opaqueBox_; }
 
 private:
     SurfaceHandle surface_;
     CacheKey key_;
     int boxX_ = 0, boxY_ = 0;
+    IntRect opaqueBox_;
 };
 
 }  // namespace rt::render

@@ -1,6 +1,7 @@
 #include "runtime/render/Render.h"
 
 #include "runtime/render/cairo/CairoSurface.h"
+#include "runtime/render/cairo/DirectFrame.h"
 #include "runtime/render/cairo/TreeRenderer.h"
 
 namespace rt::render {
@@ -10,11 +11,21 @@ void renderStage(const Stage& stage, BitmapData& target) {
     SurfaceHandle surface = surfaceFor(target);
     ContextHandle cr(cairo_create(surface.get()));
     const std::uint32_t bg = stage.backgroundColor();
-    cairo_set_source_rgb(cr.get(), ((bg >> 16) & 255) / 255.0, ((bg >> 8) & 255) / 255.0, (bg & 255) / 255.0);
-    cairo_set_operator(cr.get(), CAIRO_OPERATOR_SOURCE);
-    cairo_paint(cr.get());
-    cairo_set_operator(cr.get(), CAIRO_OPERATOR_OVER);
-    TreeRenderer(cr.get(), {}).drawContent(stage, {}, 1);
+    TreeRenderer r(cr.get(), {});
+    if (target.transparent()) {
+        cairo_set_source_rgb(cr.get(), ((bg >> 16) & 255) / 255.0, ((bg >> 8) & 255) / 255.0, (bg & 255) / 255.0);
+        cairo_set_operator(cr.get(), CAIRO_OPERATOR_SOURCE);
+        cairo_paint(cr.get());
+        cairo_set_operator(cr.get(), CAIRO_OPERATOR_OVER);
+        r.drawContent(stage, {}, 1);
+    } else {
+        // An opaque screen: pictures and bands go straight into its pixels, and
+        // nothing is drawn under an opaque picture, the background included.
+        DirectFrame frame(target, surface.get());
+        r.planDirect(stage, frame);
+        frame.paintBackground(bg & 0xFFFFFF);
+        r.drawContent(stage, {}, 1);
+    }
     cr.reset();
     cairo_surface_flush(surface.get());
     target.markChanged();

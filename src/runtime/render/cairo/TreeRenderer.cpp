@@ -7,6 +7,7 @@
 #include "runtime/display/Sprite.h"
 #include "runtime/render/cairo/BitmapCache.h"
 #include "runtime/render/cairo/CairoPaint.h"
+#include "runtime/render/cairo/DirectFrame.h"
 
 namespace rt::render {
 
@@ -43,10 +44,6 @@ bool drawable(const Matrix& m) {
     return det != 0 && std::isfinite(det) && std::isfinite(m.tx) && std::isfinite(m.ty);
 }
 
-namespace {
-
-}  // namespace
-
 cairo_operator_t operatorFor(BlendMode m) {
     switch (m) {
     case BlendMode::Darken: return CAIRO_OPERATOR_DARKEN;
@@ -54,6 +51,11 @@ cairo_operator_t operatorFor(BlendMode m) {
     case BlendMode::Normal: break;
     }
     return CAIRO_OPERATOR_OVER;
+}
+
+bool drawnStraight(const DisplayObject& o) {
+    return !o.hasClipPolygon() && !o.mask() && !o.clipObject() && !o.cacheAsBitmap() &&
+           o.blendMode() == BlendMode::Normal && !hasEraseChild(o);
 }
 
 void prepareTree(const DisplayObject& o) {
@@ -93,6 +95,15 @@ void TreeRenderer::drawContent(const DisplayObject& o, const Matrix& m, double a
 }
 
 void TreeRenderer::composite(const DisplayObject& o, const Matrix& m, double alpha) {
+    if (!directHere_) return compositeWithCairo(o, m, alpha);
+    if (const DirectItem* item = direct_->itemFor(o)) return direct_->paint(*item);
+    if (drawnStraight(o)) return compositeWithCairo(o, m, alpha);
+    directHere_ = false;  // drawn through a Cairo clip or group: so is everything inside
+    compositeWithCairo(o, m, alpha);
+    directHere_ = true;
+}
+
+void TreeRenderer::compositeWithCairo(const DisplayObject& o, const Matrix& m, double alpha) {
     cairo_save(cr_);
     if (o.hasClipPolygon() && !clipToPolygon(o.clipPolygon())) {
         cairo_restore(cr_);
@@ -158,37 +169,46 @@ PatternHandle TreeRenderer::groupContent(const DisplayObject& o, const Matrix& m
     return PatternHandle(cairo_pop_group(cr_));
 }
 
-PatternHandle TreeRenderer::cachedContent(const DisplayObject& o, const Matrix& m) {
+BitmapCache* TreeRenderer::freshCache(const DisplayObject& o, const Matrix& m, CacheKey& key, bool& tooLarge) {
+    tooLarge = false;
     auto& slot = const_cast<DisplayObject&>(o).renderCache();
     if (!slot) slot = std::make_shared<BitmapCache>();
     auto& cache = *std::static_pointer_cast<BitmapCache>(slot);
 
-    const CacheKey key = cacheKeyFor(o, m);
-    if (!cache.matches(key)) {
-        const Matrix linear{m.a, m.b, m.c, m.d, 0, 0};
-        const Rect dev = linear.applyToRect(o.getBounds(nullptr));
-        if (dev.isEmpty()) {
-            cache.drop();
-            return nullptr;
-        }
-        const PixelBox box = pixelBox(dev);
-        if (box.width() > kMaxCacheSide || box.height() > kMaxCacheSide) {
-            cache.drop();
-            return groupContent(o, m);  // too large to keep: drawn afresh each time
-        }
-        cairo_surface_t* surface = cache.surfaceOfSize(box.width(), box.height());
-        ContextHandle c2(cairo_create(surface));
-        cairo_set_operator(c2.get(), CAIRO_OPERATOR_CLEAR);
-        cairo_paint(c2.get());
-        cairo_set_operator(c2.get(), CAIRO_OPERATOR_OVER);
-        const double ox = double(key.pixelX + box.x0), oy = double(key.pixelY + box.y0);
-        TreeRenderer inner(c2.get(), Matrix::translation(-ox, -oy).after(base_));
-        inner.drawContent(o, {m.a, m.b, m.c, m.d, double(-box.x0), double(-box.y0)}, 1);
-        cairo_surface_flush(surface);
-        cache.store(key, box.x0, box.y0);
+    key = cacheKeyFor(o, m);
+    if (cache.matches(key)) return &cache;
+    const Matrix linear{m.a, m.b, m.c, m.d, 0, 0};
+    const Rect dev = linear.applyToRect(o.getBounds(nullptr));
+    if (dev.isEmpty()) {
+        cache.drop();
+        return nullptr;
     }
-    PatternHandle p(cairo_pattern_create_for_surface(cache.surface()));
-    const cairo_matrix_t pm = toCairo(Matrix::translation(-(key.pixelX + cache.boxX()), -(key.pixelY + cache.boxY())));
+    const PixelBox box = pixelBox(dev);
+    if (box.width() > kMaxCacheSide || box.height() > kMaxCacheSide) {
+        cache.drop();
+        tooLarge = true;
+        return nullptr;
+    }
+    cairo_surface_t* surface = cache.surfaceOfSize(box.width(), box.height());
+    ContextHandle c2(cairo_create(surface));
+    cairo_set_operator(c2.get(), CAIRO_OPERATOR_CLEAR);
+    cairo_paint(c2.get());
+    cairo_set_operator(c2.get(), CAIRO_OPERATOR_OVER);
+    const double ox = double(key.pixelX + box.x0), oy = double(key.pixelY + box.y0);
+    TreeRenderer inner(c2.get(), Matrix::translation(-ox, -oy).after(base_));
+    inner.drawContent(o, {m.a, m.b, m.c, m.d, double(-box.x0), double(-box.y0)}, 1);
+    cairo_surface_flush(surface);
+    cache.store(key, box.x0, box.y0);
+    return &cache;
+}
+
+PatternHandle TreeRenderer::cachedContent(const DisplayObject& o, const Matrix& m) {
+    CacheKey key;
+    bool tooLarge = false;
+    BitmapCache* cache = freshCache(o, m, key, tooLarge);
+    if (!cache) return tooLarge ? groupContent(o, m) : nullptr;  // too large to keep: drawn afresh each time
+    PatternHandle p(cairo_pattern_create_for_surface(cache->surface()));
+    const cairo_matrix_t pm = toCairo(Matrix::translation(-(key.pixelX + cache->boxX()), -(key.pixelY + cache->boxY())));
     cairo_pattern_set_matrix(p.get(), &pm);
     cairo_pattern_set_filter(p.get(), CAIRO_FILTER_NEAREST);
     return p;

@@ -8,6 +8,11 @@
 
 namespace rt::render {
 
+class BitmapCache;
+class DirectFrame;
+struct CacheKey;
+struct DirectItem;
+
 class TreeRenderer {
 public:
     // rootToDevice maps the root's coordinates (where clip polygons are given) to
@@ -21,8 +26,17 @@ public:
     // without its own opacity, blend mode, clip or mask.
     void drawContent(const DisplayObject& o, const Matrix& m, double alpha);
 
+    // Plans which of the root's descendants `frame` draws itself (the renderer's
+    // matrix must be the identity), and from then on hands them to it. Builds the
+    // cached pictures the plan looks at.
+    void planDirect(const DisplayObject& root, DirectFrame& frame);
+
 private:
     void composite(const DisplayObject& o, const Matrix& m, double alpha);
+    void compositeWithCairo(const DisplayObject& o, const Matrix& m, double alpha);
+    void planChild(const DisplayObject& o, const Matrix& parent, double alpha);
+    bool planItem(const DisplayObject& o, const Matrix& m, double alpha);
+    BitmapCache* freshCache(const DisplayObject& o, const Matrix& m, CacheKey& key, bool& tooLarge);
     bool clipToPolygon(const std::vector<Point>& rootPoints);
     PatternHandle groupContent(const DisplayObject& o, const Matrix& m);
     PatternHandle cachedContent(const DisplayObject& o, const Matrix& m);
@@ -31,6 +45,8 @@ private:
 
     cairo_t* cr_;
     Matrix base_;
+    DirectFrame* direct_ = nullptr;
+    bool directHere_ = false;  // what is drawn now goes straight onto the frame's target
 };
 
 // Lets every visible object (and every mask outside the tree) bring its drawing up
@@ -38,6 +54,9 @@ private:
 void prepareTree(const DisplayObject& o);
 
 cairo_operator_t operatorFor(BlendMode m);
+// Drawn straight onto what lies under it, children included: no clip, mask, cache,
+// blend mode or erasing child isolates it.
+bool drawnStraight(const DisplayObject& o);
 bool drawable(const Matrix& m);  // invertible and finite
 
 }  // namespace rt::render

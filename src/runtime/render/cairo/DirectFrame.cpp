@@ -1,0 +1,68 @@
+#include "runtime/render/cairo/DirectFrame.h"
+
+namespace rt::render {
+
+namespace {
+
+// The placements of the pictures drawn directly in the last frame. Renderer state
+// across frames: an object freed and another born at its address costs at most
+// one frame drawn with the other filter.
+std::unordered_map<const DisplayObject*, Matrix>& lastPlacements() {
+    static std::unordered_map<const DisplayObject*, Matrix> last;
+    return last;
+}
+
+}  // namespace
+
+DirectFrame::DirectFrame(BitmapData& target, cairo_surface_t* surface) : target_(target), surface_(surface) {}
+
+DirectFrame::~DirectFrame() { lastPlacements() = std::move(placements_); }
+
+const DirectItem* DirectFrame::itemFor(const DisplayObject& o) {
+    for (std::size_t i = nextItem_; i < items_.size(); ++i) {
+        if (items_[i].object != &o) continue;
+        nextItem_ = i + 1;
+        return &items_[i];
+    }
+    return nullptr;
+}
+
+bool DirectFrame::moving(const DisplayObject& o, const Matrix& m) {
+    placements_[&o] = m;
+    const auto& last = lastPlacements();
+    const auto it = last.find(&o);
+    return it != last.end() && !(it->second == m);
+}
+
+template <class Painter>
+void DirectFrame::paintRegion(const raster::Region& region, std::size_t firstAbove, Painter& painter) {
+    const int w = width();
+    for (int y = region.rowBegin; y < region.rowEnd; ++y) {
+        const auto& spans = rows_.of(region, y);
+        if (spans.empty()) continue;
+        covered_.clear();
+        for (std::size_t i = firstAbove; i < items_.size(); ++i)
+            if (items_[i].cover) raster::addSolidRuns(coverRows_, *items_[i].cover, y, w, covered_);
+        raster::sortAndMerge(covered_);
+        std::uint32_t* row = target_.data() + std::ptrdiff_t(y) * (target_.stride() / 4);
+        for (const raster::Span& s : spans) raster::paintRow(painter, row, y, s, w, covered_);
+    }
+}
+
+void DirectFrame::paint(const DirectItem& item) {
+    cairo_surface_flush(surface_);
+    const std::size_t above = std::size_t(&item - items_.data()) + 1;
+    std::visit([&](const auto& p) { paintRegion(item.region, above, p); }, item.painter);
+    cairo_surface_mark_dirty(surface_);
+}
+
+void DirectFrame::paintBackground(std::uint32_t rgb) {
+    cairo_surface_flush(surface_);
+    const raster::Region screen = raster::regionOf(
+        {{{0, 0}, {double(width()), 0}, {double(width()), double(height())}, {0, double(height())}}}, height());
+    const raster::SolidPainter solid{0xFF000000u | rgb};
+    paintRegion(screen, 0, solid);
+    cairo_surface_mark_dirty(surface_);
+}
+
+}  // namespace rt::render

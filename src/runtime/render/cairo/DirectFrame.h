@@ -1,0 +1,62 @@
+#pragma once
+// The parts of a screen frame drawn straight into its pixels by the span routines
+// instead of through Cairo: opaque pictures (placed at whole pixels, or turned and
+// scaled) and linear-gradient rectangles, each cut by its clip polygon. Planned
+// before the frame is drawn, in drawing order, so that nothing is drawn where an
+// opaque picture drawn later covers it wholly, the background included.
+#include <cairo.h>
+
+#include <optional>
+#include <unordered_map>
+#include <variant>
+#include <vector>
+
+#include "runtime/display/BitmapData.h"
+#include "runtime/display/DisplayObject.h"
+#include "runtime/render/raster/Painters.h"
+#include "runtime/render/raster/Spans.h"
+
+namespace rt::render {
+
+struct DirectItem {
+    const DisplayObject* object = nullptr;
+    raster::Region region;
+    std::optional<raster::Region> cover;  // where every pixel is replaced
+    std::variant<raster::CopyPainter, raster::SamplePainter, raster::GradientPainter> painter;
+};
+
+class DirectFrame {
+public:
+    // `target` is opaque and `surface` is Cairo's view of it.
+    DirectFrame(BitmapData& target, cairo_surface_t* surface);
+    ~DirectFrame();
+    DirectFrame(const DirectFrame&) = delete;
+    DirectFrame& operator=(const DirectFrame&) = delete;
+
+    int width() const { return target_.width(); }
+    int height() const { return target_.height(); }
+
+    void add(DirectItem item) { items_.push_back(std::move(item)); }
+    // The item planned for `o`, met in drawing order.
+    const DirectItem* itemFor(const DisplayObject& o);
+    void paint(const DirectItem& item);
+    void paintBackground(std::uint32_t rgb);
+
+    // Whether `o` was drawn through another matrix in the previous frame (first
+    // sight counts as at rest). Pictures in motion take the cheap filter.
+    bool moving(const DisplayObject& o, const Matrix& m);
+
+private:
+    template <class Painter>
+    void paintRegion(const raster::Region& region, std::size_t firstAbove, Painter& painter);
+
+    BitmapData& target_;
+    cairo_surface_t* surface_;
+    std::vector<DirectItem> items_;
+    std::size_t nextItem_ = 0;
+    std::unordered_map<const DisplayObject*, Matrix> placements_;
+    raster::RowSpans rows_, coverRows_;
+    std::vector<raster::Run> covered_;
+};
+
+}  // namespace rt::render

@@ -1,0 +1,65 @@
+#include "runtime/render/raster/Opacity.h"
+
+#include <algorithm>
+#include <memory>
+#include <unordered_map>
+
+namespace rt::render::raster {
+
+namespace {
+
+bool opaqueRun(const std::uint32_t* p, int n, int step) {
+    for (int i = 0; i < n; ++i, p += step)
+        if ((*p >> 24) != 255) return false;
+    return true;
+}
+
+struct Known {
+    std::weak_ptr<const BitmapData> picture;  // a freed picture's address may come back
+    std::uint64_t version;
+    bool opaque;
+};
+
+}  // namespace
+
+IntRect opaqueBox(const std::uint32_t* pixels, int width, int height, int stridePixels) {
+    auto at = [&](int x, int y) { return pixels + std::ptrdiff_t(y) * stridePixels + x; };
+    auto opaqueAt = [&](int x, int y) { return (*at(x, y) >> 24) == 255; };
+    // Start from the opaque runs through the middle, then trim what is not opaque.
+    const int mx = width / 2, my = height / 2;
+    if (!opaqueAt(mx, my)) return {};
+    int x0 = mx, x1 = mx + 1, y0 = my, y1 = my + 1;
+    while (x0 > 0 && opaqueAt(x0 - 1, my)) --x0;
+    while (x1 < width && opaqueAt(x1, my)) ++x1;
+    while (y0 > 0 && opaqueAt(mx, y0 - 1)) --y0;
+    while (y1 < height && opaqueAt(mx, y1)) ++y1;
+    for (bool trimmed = true; trimmed && x0 < x1 && y0 < y1;) {
+        const bool top = !opaqueRun(at(x0, y0), x1 - x0, 1), bottom = !opaqueRun(at(x0, y1 - 1), x1 - x0, 1);
+        const bool left = !opaqueRun(at(x0, y0), y1 - y0, stridePixels);
+        const bool right = !opaqueRun(at(x1 - 1, y0), y1 - y0, stridePixels);
+        y0 += top;
+        y1 -= bottom && y1 > y0;
+        x0 += left;
+        x1 -= right && x1 > x0;
+        trimmed = top || bottom || left || right;
+    }
+    if (x0 >= x1 || y0 >= y1) return {};
+    for (int y = y0 + 1; y < y1 - 1; ++y)
+        if (!opaqueRun(at(x0, y), x1 - x0, 1)) return {};
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+bool isOpaque(const BitmapData& bmd) {
+    if (!bmd.transparent()) return true;
+    static std::unordered_map<const BitmapData*, Known> known;
+    auto it = known.find(&bmd);
+    if (it != known.end() && it->second.picture.lock().get() == &bmd && it->second.version == bmd.version())
+        return it->second.opaque;
+    const IntRect box = opaqueBox(bmd.data(), bmd.width(), bmd.height(), bmd.stride() / 4);
+    const bool opaque = box.width == bmd.width() && box.height == bmd.height();
+    if (known.size() > 256) std::erase_if(known, [](const auto& e) { return e.second.picture.expired(); });
+    known[&bmd] = {bmd.weak_from_this(), bmd.version(), opaque};
+    return opaque;
+}
+
+}  // namespace rt::render::raster

@@ -1,0 +1,131 @@
+#include "runtime/render/raster/Painters.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace rt::render::raster {
+
+namespace {
+
+// 16.16 fixed point.
+constexpr double kOne = 65536.0;
+std::int32_t fixed(double v) { return std::int32_t(std::llround(std::clamp(v, -30000.0, 30000.0) * kOne)); }
+
+std::uint32_t mul255(std::uint32_t a, std::uint32_t b) {
+    const std::uint32_t t = a * b + 128;
+    return (t + (t >> 8)) >> 8;
+}
+
+// Darken over an opaque pixel: per channel d - max(0, d * sa - s).
+std::uint32_t darkenOver(std::uint32_t d, std::uint32_t s) {
+    const std::uint32_t sa = s >> 24;
+    std::uint32_t out = 0xFF000000u;
+    for (int shift = 0; shift < 24; shift += 8) {
+        const std::uint32_t dc = (d >> shift) & 255, sc = (s >> shift) & 255, m = mul255(dc, sa);
+        out |= (m > sc ? dc - (m - sc) : dc) << shift;
+    }
+    return out;
+}
+
+std::uint32_t scaled256(std::uint32_t s, unsigned c) { return lerp256(0, s, c); }
+
+}  // namespace
+
+std::uint32_t over(std::uint32_t d, std::uint32_t s) {
+    const std::uint32_t ia = 255 - (s >> 24);
+    if (ia == 0) return s;
+    std::uint32_t out = 0;
+    for (int shift = 0; shift < 32; shift += 8)
+        out |= std::min<std::uint32_t>(255, ((s >> shift) & 255) + mul255((d >> shift) & 255, ia)) << shift;
+    return out;
+}
+
+void SolidPainter::fill(std::uint32_t* row, int, int x0, int x1) const { std::fill(row + x0, row + x1, color); }
+
+void CopyPainter::fill(std::uint32_t* row, int y, int x0, int x1) const {
+    int c0 = x1, c1 = x1;  // the part to copy
+    if (y >= opaque.y && y < opaque.y + opaque.height) {
+        c0 = std::clamp(opaque.x, x0, x1);
+        c1 = std::clamp(opaque.x + opaque.width, c0, x1);
+    }
+    const std::uint32_t* src = at(y, x0) - x0;  // indexed by target x from x0 on
+    for (int x = x0; x < c0; ++x) row[x] = over(row[x], src[x]);
+    if (c0 < c1) std::memcpy(row + c0, src + c0, std::size_t(c1 - c0) * 4);
+    for (int x = c1; x < x1; ++x) row[x] = over(row[x], src[x]);
+}
+
+void CopyPainter::blend(std::uint32_t* row, int y, int x, unsigned c) const {
+    row[x] = over(row[x], scaled256(*at(y, x), c));
+}
+
+void SamplePainter::fill(std::uint32_t* row, int y, int x0, int x1) const {
+    const double cx = x0 + 0.5, cy = y + 0.5;
+    double u = toPicture.a * cx + toPicture.c * cy + toPicture.tx;
+    double v = toPicture.b * cx + toPicture.d * cy + toPicture.ty;
+    const int maxX = width - 1, maxY = height - 1;
+    if (!bilinear) {
+        std::int32_t fu = fixed(u), fv = fixed(v);
+        const std::int32_t du = fixed(toPicture.a), dv = fixed(toPicture.b);
+        for (int x = x0; x < x1; ++x, fu += du, fv += dv) {
+            const int iu = std::clamp(fu >> 16, 0, maxX), iv = std::clamp(fv >> 16, 0, maxY);
+            row[x] = pixels[std::ptrdiff_t(iv) * stridePixels + iu];
+        }
+        return;
+    }
+    std::int32_t fu = fixed(u - 0.5), fv = fixed(v - 0.5);
+    const std::int32_t du = fixed(toPicture.a), dv = fixed(toPicture.b);
+    for (int x = x0; x < x1; ++x, fu += du, fv += dv) {
+        const int u0 = fu >> 16, v0 = fv >> 16;
+        const unsigned wu = (unsigned(fu) >> 8) & 255, wv = (unsigned(fv) >> 8) & 255;
+        const int ua = std::clamp(u0, 0, maxX), ub = std::clamp(u0 + 1, 0, maxX);
+        const std::uint32_t* ra = pixels + std::ptrdiff_t(std::clamp(v0, 0, maxY)) * stridePixels;
+        const std::uint32_t* rb = pixels + std::ptrdiff_t(std::clamp(v0 + 1, 0, maxY)) * stridePixels;
+        row[x] = lerp256(lerp256(ra[ua], ra[ub], wu), lerp256(rb[ua], rb[ub], wu), wv);
+    }
+}
+
+void SamplePainter::blend(std::uint32_t* row, int y, int x, unsigned c) const {
+    const std::uint32_t keep = row[x];
+    fill(row, y, x, x + 1);
+    row[x] = lerp256(keep, row[x], c);
+}
+
+void GradientPainter::fill(std::uint32_t* row, int y, int x0, int x1) const {
+    constexpr double kLast = kSteps - 1;
+    std::int32_t ft = fixed((tx * (x0 + 0.5) + ty * (y + 0.5) + t0) * kLast / 64);
+    const std::int32_t dt = fixed(tx * kLast / 64);
+    // Indices carry 6 extra fraction bits so a band thousands of pixels long stays exact.
+    for (int x = x0; x < x1; ++x, ft += dt) {
+        const int i = std::clamp((ft + (1 << 9)) >> 10, 0, kSteps - 1);
+        row[x] = darken ? darkenOver(row[x], colors[i]) : over(row[x], colors[i]);
+    }
+}
+
+void GradientPainter::blend(std::uint32_t* row, int y, int x, unsigned c) const {
+    const double t = std::clamp(tx * (x + 0.5) + ty * (y + 0.5) + t0, 0.0, 1.0);
+    const std::uint32_t s = scaled256(colors[std::size_t(std::lround(t * (kSteps - 1)))], c);
+    row[x] = darken ? darkenOver(row[x], s) : over(row[x], s);
+}
+
+void gradientColors(const std::vector<GradientStop>& stops, double alpha, std::array<std::uint32_t, 1024>& out) {
+    const int n = int(out.size());
+    for (int i = 0; i < n; ++i) {
+        const double r = 255.0 * i / (n - 1);
+        size_t k = 0;
+        while (k + 1 < stops.size() && stops[k + 1].ratio <= r) ++k;
+        const GradientStop& a = stops[k];
+        const GradientStop& b = k + 1 < stops.size() ? stops[k + 1] : a;
+        const double span = b.ratio - a.ratio;
+        const double f = r <= a.ratio || span <= 0 ? 0 : std::min(1.0, (r - a.ratio) / span);
+        auto channel = [&](int shift) {
+            return ((a.color >> shift) & 255) * (1 - f) + ((b.color >> shift) & 255) * f;
+        };
+        const double al = std::clamp((a.alpha * (1 - f) + b.alpha * f) * alpha, 0.0, 1.0);
+        auto pm = [&](double v) { return std::uint32_t(std::lround(v * al)); };
+        out[size_t(i)] = std::uint32_t(std::lround(al * 255)) << 24 | pm(channel(16)) << 16 | pm(channel(8)) << 8 |
+                         pm(channel(0));
+    }
+}
+
+}  // namespace rt::render::raster

@@ -1,0 +1,117 @@
+#include "runtime/render/raster/Spans.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace rt::render::raster {
+
+namespace {
+
+double clamp01(double v) { return std::clamp(v, 0.0, 1.0); }
+
+int clampTo(double v, int width) { return int(std::clamp(v, 0.0, double(width))); }
+
+}  // namespace
+
+SpanPixels pixelsOf(const Span& s, int width) {
+    // Coverage of pixel x by the left edge is (x + 0.5 - L.x) / L.ramp + 0.5, clamped;
+    // these are the pixels where that reaches 0 or 1 (and the same for the right edge).
+    const double lh = s.left.ramp / 2 + 0.5, rh = s.right.ramp / 2 + 0.5;
+    SpanPixels p;
+    p.begin = clampTo(std::floor(s.left.x - lh) + 1, width);
+    p.solidBegin = clampTo(std::ceil(s.left.x + lh - 1), width);
+    p.solidEnd = clampTo(std::floor(s.right.x - rh) + 1, width);
+    p.end = clampTo(std::ceil(s.right.x + rh - 1), width);
+    p.solidBegin = std::max(p.solidBegin, p.begin);
+    p.solidEnd = std::min(p.solidEnd, p.end);
+    return p;
+}
+
+int coverage256(const Span& s, int x) {
+    const double c = x + 0.5;
+    const double l = clamp01((c - s.left.x) / s.left.ramp + 0.5), r = clamp01((s.right.x - c) / s.right.ramp + 0.5);
+    // Both edges in one pixel: the part between them.
+    return int(std::lround(std::max(0.0, l + r - 1) * 256));
+}
+
+Region regionOf(std::vector<std::vector<Point>> polygons, int height) {
+    Region r;
+    double top = 0, bottom = height;
+    for (const auto& poly : polygons) {
+        double lo = INFINITY, hi = -INFINITY;
+        for (const Point& p : poly) {
+            lo = std::min(lo, p.y);
+            hi = std::max(hi, p.y);
+        }
+        top = std::max(top, lo);
+        bottom = std::min(bottom, hi);
+    }
+    r.polygons = std::move(polygons);
+    if (!(bottom > top)) return r;
+    r.rowBegin = std::clamp(int(std::floor(top)), 0, height);
+    r.rowEnd = std::clamp(int(std::ceil(bottom)), 0, height);
+    return r;
+}
+
+void RowSpans::polygonSpans(const std::vector<Point>& poly, double yc, std::vector<Span>& out) {
+    crossings_.clear();
+    const size_t n = poly.size();
+    for (size_t i = 0; i < n; ++i) {
+        const Point p = poly[i], q = poly[(i + 1) % n];
+        if ((p.y <= yc) == (q.y <= yc)) continue;
+        const double slope = (q.x - p.x) / (q.y - p.y);
+        crossings_.push_back({p.x + (yc - p.y) * slope, std::max(1.0, std::abs(slope))});
+    }
+    std::sort(crossings_.begin(), crossings_.end(), [](const Edge& a, const Edge& b) { return a.x < b.x; });
+    out.clear();
+    for (size_t i = 0; i + 1 < crossings_.size(); i += 2)
+        if (crossings_[i].x < crossings_[i + 1].x) out.push_back({crossings_[i], crossings_[i + 1]});
+}
+
+const std::vector<Span>& RowSpans::of(const Region& r, int y) {
+    result_.clear();
+    if (y < r.rowBegin || y >= r.rowEnd || r.polygons.empty()) return result_;
+    const double yc = y + 0.5;
+    polygonSpans(r.polygons[0], yc, result_);
+    for (size_t k = 1; k < r.polygons.size() && !result_.empty(); ++k) {
+        polygonSpans(r.polygons[k], yc, one_);
+        merged_.clear();
+        size_t i = 0, j = 0;
+        while (i < result_.size() && j < one_.size()) {
+            const Span &a = result_[i], &b = one_[j];
+            const Edge lo = a.left.x > b.left.x ? a.left : b.left;
+            const Edge hi = a.right.x < b.right.x ? a.right : b.right;
+            if (lo.x < hi.x) merged_.push_back({lo, hi});
+            if (a.right.x < b.right.x) {
+                ++i;
+            } else {
+                ++j;
+            }
+        }
+        result_.swap(merged_);
+    }
+    return result_;
+}
+
+void addSolidRuns(RowSpans& rows, const Region& r, int y, int width, std::vector<Run>& runs) {
+    for (const Span& s : rows.of(r, y)) {
+        const SpanPixels p = pixelsOf(s, width);
+        if (p.solidBegin < p.solidEnd) runs.push_back({p.solidBegin, p.solidEnd});
+    }
+}
+
+void sortAndMerge(std::vector<Run>& runs) {
+    if (runs.size() < 2) return;
+    std::sort(runs.begin(), runs.end(), [](const Run& a, const Run& b) { return a.begin < b.begin; });
+    size_t out = 0;
+    for (size_t i = 1; i < runs.size(); ++i) {
+        if (runs[i].begin <= runs[out].end) {
+            runs[out].end = std::max(runs[out].end, runs[i].end);
+        } else {
+            runs[++out] = runs[i];
+        }
+    }
+    runs.resize(out + 1);
+}
+
+}  // namespace rt::render::raster

@@ -1,0 +1,87 @@
+#pragma once
+// Rows of a region made of polygons (the intersection of all of them, each by the
+// even-odd rule), with antialiased left and right edges. A row is in or out by
+// its centre line; along the row, an edge pixel is covered by the share of it that
+// lies inside the edge, taken as a straight line across the row.
+#include <cstdint>
+#include <vector>
+
+#include "runtime/display/Geometry.h"
+
+namespace rt::render::raster {
+
+struct Edge {
+    double x;     // where the edge crosses the row's centre line
+    double ramp;  // how far it runs sideways across one row (1 for an upright edge)
+};
+struct Span {
+    Edge left, right;
+};
+
+// Pixels of a span within [0, width): [begin, solidBegin) and [solidEnd, end) are
+// partly covered, [solidBegin, solidEnd) wholly (it may be empty).
+struct SpanPixels {
+    int begin, solidBegin, solidEnd, end;
+};
+SpanPixels pixelsOf(const Span& s, int width);
+int coverage256(const Span& s, int x);  // 0..256
+
+struct Region {
+    std::vector<std::vector<Point>> polygons;  // device pixels; all of them cut the region
+    int rowBegin = 0, rowEnd = 0;              // rows that may hold any of it
+};
+// The rows are bounded by every polygon's extent and the target's height.
+Region regionOf(std::vector<std::vector<Point>> polygons, int height);
+
+// The region's spans on row y, sorted left to right and apart.
+class RowSpans {
+public:
+    const std::vector<Span>& of(const Region& r, int y);
+
+private:
+    void polygonSpans(const std::vector<Point>& poly, double yc, std::vector<Span>& out);
+    std::vector<Span> result_, one_, merged_;
+    std::vector<Edge> crossings_;
+};
+
+// Pixel runs [begin, end) of a row, sorted and apart.
+struct Run {
+    int begin, end;
+};
+// Adds the wholly covered pixels of the region's row to `runs` (unsorted).
+void addSolidRuns(RowSpans& rows, const Region& r, int y, int width, std::vector<Run>& runs);
+void sortAndMerge(std::vector<Run>& runs);
+
+// Paints every pixel of the region the runs leave free: painter.fill(row, y, x0, x1)
+// where wholly covered, painter.blend(row, y, x, coverage 1..255) at the edges.
+template <class Painter>
+void paintRow(Painter& painter, std::uint32_t* row, int y, const Span& s, int width, const std::vector<Run>& skip) {
+    const SpanPixels px = pixelsOf(s, width);
+    auto partial = [&](int a, int b) {
+        for (int x = a; x < b; ++x) {
+            const int c = coverage256(s, x);
+            if (c >= 256) {
+                painter.fill(row, y, x, x + 1);
+            } else if (c > 0) {
+                painter.blend(row, y, x, unsigned(c));
+            }
+        }
+    };
+    auto paint = [&](int a, int b) {
+        const int s0 = std::max(a, px.solidBegin), s1 = std::min(b, px.solidEnd);
+        if (s0 >= s1) return partial(a, b);
+        partial(a, s0);
+        painter.fill(row, y, s0, s1);
+        partial(s1, b);
+    };
+    int x = px.begin;
+    for (const Run& r : skip) {
+        if (r.end <= x) continue;
+        if (r.begin >= px.end) break;
+        if (r.begin > x) paint(x, r.begin);
+        x = std::max(x, r.end);
+    }
+    if (x < px.end) paint(x, px.end);
+}
+
+}  // namespace rt::render::raster
