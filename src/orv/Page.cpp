@@ -138,7 +138,10 @@ void Page::freezeBookContainerOverPager(bool freeze, bool showContainerOverPageV
         bmFreeze = PageUtils::cloneDpObj(containerOverPage.get(), pageWidth, pageHeight, appContainer);
         if (bmFreeze && container) container->addChild(bmFreeze);
         containerOverPage->setVisible(false);
+        // The page is one picture while the sheet moves over it, not redrawn each frame.
+        if (container) container->setCacheAsBitmap(true);
     } else {
+        if (container) container->setCacheAsBitmap(false);
         if (bmFreeze) bmFreeze->removeFromParent();
         bmFreeze = nullptr;
         containerOverPage->setVisible(showContainerOverPageVisibleWhenUnfreeze);
