@@ -96,6 +96,9 @@ public:
 
     // The robot's view of the shell.
     void describeState(rt::Json& state) const;
+    // Event keys received by the three callbacks since the last call, as "callback:key"
+    // or "callback:key:msg".
+    std::vector<std::string> takeEvents();
 
 private:
     void buildContainers();
@@ -127,8 +130,4 @@ private:
     std::uint64_t activationListener_ = 0;
     bool bookGesturesOn_ = false;
     rt::Lifetime lifetime_;
-    friend class ReaderStateProbe;
-public:
-    // Event keys received by the three callbacks since the last call, as "callback:key".
-    std::vector<std::string> takeEvents();
 };
