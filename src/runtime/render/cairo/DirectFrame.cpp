@@ -34,15 +34,36 @@ bool DirectFrame::moving(const DisplayObject& o, const Matrix& m) {
     return it != last.end() && !(it->second == m);
 }
 
+void DirectFrame::findCovers() {
+    coversFound_ = true;
+    covers_.assign(items_.size(), {});
+    coverRow_.assign(items_.size(), {});
+    for (std::size_t i = 0; i < items_.size(); ++i) {
+        if (!items_[i].cover) continue;
+        auto& runs = covers_[i];
+        auto& first = coverRow_[i];
+        first.resize(std::size_t(height()) + 1);
+        for (int y = 0; y < height(); ++y) {
+            first[std::size_t(y)] = std::uint32_t(runs.size());
+            raster::addSolidRuns(rows_, *items_[i].cover, y, width(), runs);
+        }
+        first.back() = std::uint32_t(runs.size());
+    }
+}
+
 template <class Painter>
 void DirectFrame::paintRegion(const raster::Region& region, std::size_t firstAbove, Painter& painter) {
     const int w = width();
+    if (!coversFound_) findCovers();
     for (int y = region.rowBegin; y < region.rowEnd; ++y) {
         const auto& spans = rows_.of(region, y);
         if (spans.empty()) continue;
         covered_.clear();
-        for (std::size_t i = firstAbove; i < items_.size(); ++i)
-            if (items_[i].cover) raster::addSolidRuns(coverRows_, *items_[i].cover, y, w, covered_);
+        for (std::size_t i = firstAbove; i < items_.size(); ++i) {
+            if (coverRow_[i].empty()) continue;
+            const auto* runs = covers_[i].data();
+            covered_.insert(covered_.end(), runs + coverRow_[i][std::size_t(y)], runs + coverRow_[i][std::size_t(y) + 1]);
+        }
         raster::sortAndMerge(covered_);
         std::uint32_t* row = target_.data() + std::ptrdiff_t(y) * (target_.stride() / 4);
         for (const raster::Span& s : spans) raster::paintRow(painter, row, y, s, w, covered_);

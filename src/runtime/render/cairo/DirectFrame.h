@@ -49,14 +49,19 @@ public:
 private:
     template <class Painter>
     void paintRegion(const raster::Region& region, std::size_t firstAbove, Painter& painter);
+    // The wholly replaced pixels of each item, row by row, found once per frame.
+    void findCovers();
 
     BitmapData& target_;
     cairo_surface_t* surface_;
     std::vector<DirectItem> items_;
     std::size_t nextItem_ = 0;
     std::unordered_map<const DisplayObject*, Matrix> placements_;
-    raster::RowSpans rows_, coverRows_;
+    raster::RowSpans rows_;
     std::vector<raster::Run> covered_;
+    bool coversFound_ = false;
+    std::vector<std::vector<raster::Run>> covers_;      // per item, all rows
+    std::vector<std::vector<std::uint32_t>> coverRow_;  // per item: rows' first run, height + 1 entries
 };
 
 }  // namespace rt::render

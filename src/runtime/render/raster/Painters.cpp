@@ -17,15 +17,26 @@ std::uint32_t mul255(std::uint32_t a, std::uint32_t b) {
     return (t + (t >> 8)) >> 8;
 }
 
+// a * b / 255 for the two channels held in bits 0-7 and 16-23.
+inline std::uint32_t mulPair255(std::uint32_t pair, std::uint32_t b) {
+    const std::uint32_t t = pair * b + 0x00800080;
+    return ((t + ((t >> 8) & 0x00FF00FF)) >> 8) & 0x00FF00FF;
+}
+
+// max(0, m - s) for each channel of a pair (a guard bit above each tells the sign).
+inline std::uint32_t excessPair(std::uint32_t m, std::uint32_t s) {
+    const std::uint32_t diff = (m | 0x01000100) - s;
+    const std::uint32_t keep = ((diff >> 8) & 0x00010001) * 0xFF;
+    return diff & keep;
+}
+
 // Darken over an opaque pixel: per channel d - max(0, d * sa - s).
-std::uint32_t darkenOver(std::uint32_t d, std::uint32_t s) {
+inline std::uint32_t darkenOver(std::uint32_t d, std::uint32_t s) {
     const std::uint32_t sa = s >> 24;
-    std::uint32_t out = 0xFF000000u;
-    for (int shift = 0; shift < 24; shift += 8) {
-        const std::uint32_t dc = (d >> shift) & 255, sc = (s >> shift) & 255, m = mul255(dc, sa);
-        out |= (m > sc ? dc - (m - sc) : dc) << shift;
-    }
-    return out;
+    const std::uint32_t rb = d & 0x00FF00FF, g = (d >> 8) & 0xFF;
+    const std::uint32_t outRb = rb - excessPair(mulPair255(rb, sa), s & 0x00FF00FF);
+    const std::uint32_t outG = g - excessPair(mulPair255(g, sa), (s >> 8) & 0xFF);
+    return 0xFF000000u | outRb | (outG << 8);
 }
 
 std::uint32_t scaled256(std::uint32_t s, unsigned c) { return lerp256(0, s, c); }
@@ -96,9 +107,11 @@ void GradientPainter::fill(std::uint32_t* row, int y, int x0, int x1) const {
     std::int32_t ft = fixed((tx * (x0 + 0.5) + ty * (y + 0.5) + t0) * kLast / 64);
     const std::int32_t dt = fixed(tx * kLast / 64);
     // Indices carry 6 extra fraction bits so a band thousands of pixels long stays exact.
-    for (int x = x0; x < x1; ++x, ft += dt) {
-        const int i = std::clamp((ft + (1 << 9)) >> 10, 0, kSteps - 1);
-        row[x] = darken ? darkenOver(row[x], colors[i]) : over(row[x], colors[i]);
+    auto index = [&] { return std::clamp((ft + (1 << 9)) >> 10, 0, kSteps - 1); };
+    if (darken) {
+        for (int x = x0; x < x1; ++x, ft += dt) row[x] = darkenOver(row[x], colors[std::size_t(index())]);
+    } else {
+        for (int x = x0; x < x1; ++x, ft += dt) row[x] = over(row[x], colors[std::size_t(index())]);
     }
 }
 

@@ -1,0 +1,147 @@
+// The span routines that draw straight into an opaque screen must draw what Cairo
+// draws (a transparent target still goes through Cairo alone): the same pixels
+// inside, and edges that differ at most along the outlines.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "runtime/display/Bitmap.h"
+#include "runtime/display/Stage.h"
+#include "runtime/render/Render.h"
+#include "tests/unit/render/Probe.h"
+
+using namespace rt;
+
+namespace {
+
+constexpr int S = 200;
+
+BitmapDataPtr pattern(int w, int h, std::uint32_t tint) {
+    auto b = std::make_shared<BitmapData>(w, h, false);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) b->setPixel32(x, y, 0xFF000000u | (tint ^ std::uint32_t((x / 4 * 37 + y / 4 * 11) & 0x3F3F3F)));
+    return b;
+}
+
+struct Frames {
+    BitmapData direct{S, S, false}, cairo{S, S, true};
+    explicit Frames(const Stage& stage) {
+        render::renderStage(stage, direct);
+        render::renderStage(stage, cairo);
+    }
+    int channelDifference(int x, int y) const {
+        const std::uint32_t a = direct.getPixel32(x, y), b = cairo.getPixel32(x, y);
+        int worst = 0;
+        for (int sh = 0; sh < 24; sh += 8) worst = std::max(worst, std::abs(int((a >> sh) & 255) - int((b >> sh) & 255)));
+        return worst;
+    }
+    int pixelsDifferingBeyond(int tolerance) const {
+        int n = 0;
+        for (int y = 0; y < S; ++y)
+            for (int x = 0; x < S; ++x) n += channelDifference(x, y) > tolerance;
+        return n;
+    }
+};
+
+const std::vector<Point> kQuad{{30, 190}, {190, 170}, {170, 10}, {50, 40}};  // a skewed clip
+
+}  // namespace
+
+TEST(DirectDraw, ClippedPicturesAtWholePixelsOverAnotherAreCopiedExactly) {
+    Stage stage(S, S);
+    stage.setBackgroundColor(0x204060);
+    auto below = make<Bitmap>(pattern(S, S, 0x806040));
+    auto above = make<Bitmap>(pattern(S - 20, S - 20, 0x405080));
+    above->setPosition(10, 10);
+    above->setClipPolygon(kQuad);
+    stage.addChild(below);
+    stage.addChild(above);
+    const Frames f(stage);
+    EXPECT_ARGB_NEAR(f.direct.getPixel32(100, 100), f.cairo.getPixel32(100, 100), 0);  // inside the clip
+    EXPECT_ARGB_NEAR(f.direct.getPixel32(5, 5), f.cairo.getPixel32(5, 5), 0);          // the picture below
+    EXPECT_ARGB_NEAR(f.direct.getPixel32(100, 100), pattern(S - 20, S - 20, 0x405080)->getPixel32(90, 90), 0);
+    // Only the clip's antialiased outline may differ, and only slightly.
+    EXPECT_LE(f.pixelsDifferingBeyond(0), 4 * S);
+    EXPECT_EQ(f.pixelsDifferingBeyond(40), 0);
+}
+
+TEST(DirectDraw, BackgroundShowsOnlyWhereNoOpaquePictureCovers) {
+    Stage stage(S, S);
+    stage.setBackgroundColor(0x00FF00);
+    auto pic = make<Bitmap>(pattern(100, 200, 0x101010));
+    stage.addChild(pic);
+    const Frames f(stage);
+    EXPECT_ARGB_NEAR(f.direct.getPixel32(150, 100), 0xFF00FF00, 0);
+    EXPECT_ARGB_NEAR(f.direct.getPixel32(50, 100), pic->bitmapData()->getPixel32(50, 100), 0);
+    EXPECT_EQ(f.pixelsDifferingBeyond(0), 0);
+}
+
+TEST(DirectDraw, TurnedPictureInMotionIsSampledLikeCairo) {
+    Stage stage(S, S);
+    auto pic = make<Bitmap>(pattern(120, 160, 0xA09070), true);
+    pic->setPosition(60, 10);
+    pic->setClipPolygon(kQuad);
+    stage.addChild(pic);
+    BitmapData warmUp(S, S, false);
+    pic->setRotation(19);
+    render::renderStage(stage, warmUp);
+    pic->setRotation(20);  // it moved since the last frame: the cheap filter
+    pic->setSmoothing(false);  // the reference samples the nearest pixel too
+    const Frames f(stage);
+    // Nearest samples agree but where a pixel centre falls on a texel border.
+    EXPECT_LE(f.pixelsDifferingBeyond(2), S * S / 50);
+    int inside = 0, agreeing = 0;
+    for (int y = 80; y < 120; ++y)
+        for (int x = 90; x < 130; ++x, ++inside) agreeing += f.channelDifference(x, y) <= 2;
+    EXPECT_GE(agreeing, inside * 95 / 100);
+}
+
+TEST(DirectDraw, PictureAtRestKeepsCairosFiltering) {
+    Stage stage(S, S);
+    auto pic = make<Bitmap>(pattern(120, 160, 0xA09070), true);
+    pic->setPosition(60, 10);
+    pic->setRotation(20);
+    stage.addChild(pic);
+    const Frames first(stage);
+    const Frames still(stage);  // the same placement twice: at rest
+    EXPECT_EQ(first.pixelsDifferingBeyond(0), 0);
+    EXPECT_EQ(still.pixelsDifferingBeyond(0), 0);
+}
+
+TEST(DirectDraw, DarkenGradientBandMatchesCairo) {
+    Stage stage(S, S);
+    stage.addChild(make<Bitmap>(pattern(S, S, 0xC0B0A0)));
+    auto band = make<Shape>();
+    band->graphics().beginGradientFill(GradientType::Linear, {{0xBBAAAA, 0, 0}, {0x353535, 1, 130}, {0x998888, 0, 255}},
+                                       Matrix::gradientBox(300, 64, kPi / 2));
+    band->graphics().drawRect(0, 0, 300, 64);
+    band->setBlendMode(BlendMode::Darken);
+    band->setRotation(-70);
+    band->setPosition(40, 190);
+    band->setClipPolygon(kQuad);
+    stage.addChild(band);
+    const Frames f(stage);
+    EXPECT_LE(f.pixelsDifferingBeyond(2), 4 * S);  // the clip's outline
+    EXPECT_EQ(f.pixelsDifferingBeyond(48), 0);
+    // On the darkest line of the band, well inside the clip: near the stop's grey.
+    const Point mid = band->localToGlobal({150, 130.5 / 255 * 64});
+    const int x = int(mid.x), y = int(mid.y);
+    EXPECT_ARGB_NEAR(f.direct.getPixel32(x, y), f.cairo.getPixel32(x, y), 2);
+    EXPECT_ARGB_NEAR(f.direct.getPixel32(x, y), 0xFF353535, 8);
+}
+
+TEST(DirectDraw, CachedOpaqueContainerClippedAsTheRevealedPage) {
+    Stage stage(S, S);
+    auto page = make<Sprite>();
+    auto back = make<Bitmap>(pattern(S, S, 0x405080), true);
+    back->setScaleX(1.01);  // as in the squeezed book area: not at whole pixels
+    page->addChild(back);
+    page->setCacheAsBitmap(true);
+    page->setClipPolygon(kQuad);
+    stage.addChild(make<Bitmap>(pattern(S, S, 0x806040)));
+    stage.addChild(page);
+    const Frames f(stage);
+    EXPECT_ARGB_NEAR(f.direct.getPixel32(100, 100), f.cairo.getPixel32(100, 100), 0);
+    EXPECT_LE(f.pixelsDifferingBeyond(0), 4 * S);
+    EXPECT_EQ(f.pixelsDifferingBeyond(40), 0);
+}
