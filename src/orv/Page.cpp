@@ -3,6 +3,7 @@
 #include "orv/Device.h"
 #include "orv/PageUtils.h"
 #include "orv/Pager.h"
+#include "orv/SelectionBinary.h"
 #include "orv/SoundPlanning.h"
 #include "pages/PageCommonAssets.h"
 #include "runtime/sound/Sound.h"
@@ -79,6 +80,7 @@ void Page::playPage(bool play, bool rewind) {
             pager->enableSensorPages(false);
             if (device) device->setLocked(true);
         }
+        if (selection) selection->unselectAll();  // no way is chosen when a fork starts
         if (pager) pager->updateSensorSize(pagerPercentDimension);
     }
     playing = play;

@@ -1,6 +1,7 @@
 #include "pages/PageClasses.h"
 
 #include "pages/CataloguePage.h"
+#include "pages/ChoicePage.h"
 #include "pages/IntroVideoPage.h"
 
 namespace pages {
@@ -14,6 +15,7 @@ std::unique_ptr<orv::Page> makePage(const PageArgs& args) {
 // The family class that builds a page; families not yet written show their row.
 std::unique_ptr<orv::Page> (*factoryFor(const PageRow& row))(const PageArgs&) {
     if (row.pageNum == 105) return &makePage<IntroVideoPage>;
+    if (row.choiceTexts) return &makePage<ChoicePage>;
     return &makePage<CataloguePage>;
 }
 
