@@ -19,12 +19,13 @@ Polygon quadOf(const Matrix& m, double x, double y, double w, double h) {
     return {m.apply({x, y}), m.apply({x + w, y}), m.apply({x + w, y + h}), m.apply({x, y + h})};
 }
 
-// The polygons that cut an object drawn over `picture`: the picture's own outline,
-// the screen, and the object's clip (given in root coordinates, the frame's pixels).
+// The polygons that cut an object drawn over `picture`: the picture's own outline
+// and the object's clip (given in root coordinates, the frame's pixels). The
+// screen's sides need no cut: painting keeps to its width and rows.
 raster::Region regionFor(const DisplayObject& o, Polygon picture, const DirectFrame& frame) {
-    std::vector<Polygon> cuts{std::move(picture), quadOf({}, 0, 0, frame.width(), frame.height())};
+    std::vector<Polygon> cuts{std::move(picture)};
     if (o.hasClipPolygon()) cuts.push_back(o.clipPolygon());
-    return raster::regionOf(std::move(cuts), frame.height());
+    return raster::regionOf(cuts, frame.height());
 }
 
 bool wholePixels(const Matrix& m) {

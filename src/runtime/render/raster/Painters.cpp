@@ -4,6 +4,10 @@
 #include <cmath>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace rt::render::raster {
 
 namespace {
@@ -40,6 +44,37 @@ inline std::uint32_t darkenOver(std::uint32_t d, std::uint32_t s) {
 }
 
 std::uint32_t scaled256(std::uint32_t s, unsigned c) { return lerp256(0, s, c); }
+
+#if defined(__SSE2__)
+// darkenOver for two pixels spread to 16-bit channels (the same arithmetic).
+inline __m128i darkenTwo(__m128i d, __m128i s) {
+    const __m128i sa = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, 0xFF), 0xFF);
+    const __m128i t = _mm_add_epi16(_mm_mullo_epi16(d, sa), _mm_set1_epi16(128));
+    const __m128i m = _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+    return _mm_sub_epi16(d, _mm_subs_epu16(m, s));
+}
+
+// Four pixels of the band at a time; returns how many were left for the caller.
+int darkenFour(std::uint32_t* row, int x0, int x1, std::int32_t& ft, std::int32_t dt, const std::uint32_t* colors,
+               int last) {
+    const __m128i zero = _mm_setzero_si128(), opaque = _mm_set1_epi32(int(0xFF000000u));
+    auto color = [&] {
+        const int i = std::clamp((ft + (1 << 9)) >> 10, 0, last);
+        ft += dt;
+        return int(colors[i]);
+    };
+    int x = x0;
+    for (; x + 4 <= x1; x += 4) {
+        const int c0 = color(), c1 = color(), c2 = color(), c3 = color();
+        const __m128i s = _mm_set_epi32(c3, c2, c1, c0);
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x));
+        const __m128i lo = darkenTwo(_mm_unpacklo_epi8(d, zero), _mm_unpacklo_epi8(s, zero));
+        const __m128i hi = darkenTwo(_mm_unpackhi_epi8(d, zero), _mm_unpackhi_epi8(s, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(row + x), _mm_or_si128(_mm_packus_epi16(lo, hi), opaque));
+    }
+    return x;
+}
+#endif
 
 }  // namespace
 
@@ -109,6 +144,9 @@ void GradientPainter::fill(std::uint32_t* row, int y, int x0, int x1) const {
     // Indices carry 6 extra fraction bits so a band thousands of pixels long stays exact.
     auto index = [&] { return std::clamp((ft + (1 << 9)) >> 10, 0, kSteps - 1); };
     if (darken) {
+#if defined(__SSE2__)
+        x0 = darkenFour(row, x0, x1, ft, dt, colors.data(), kSteps - 1);
+#endif
         for (int x = x0; x < x1; ++x, ft += dt) row[x] = darkenOver(row[x], colors[std::size_t(index())]);
     } else {
         for (int x = x0; x < x1; ++x, ft += dt) row[x] = over(row[x], colors[std::size_t(index())]);

@@ -31,38 +31,42 @@ int coverage256(const Span& s, int x) {
     const double c = x + 0.5;
     const double l = clamp01((c - s.left.x) / s.left.ramp + 0.5), r = clamp01((s.right.x - c) / s.right.ramp + 0.5);
     // Both edges in one pixel: the part between them.
-    return int(std::lround(std::max(0.0, l + r - 1) * 256));
+    return int(std::max(0.0, l + r - 1) * 256 + 0.5);
 }
 
-Region regionOf(std::vector<std::vector<Point>> polygons, int height) {
+Region regionOf(const std::vector<std::vector<Point>>& polygons, int height) {
     Region r;
     double top = 0, bottom = height;
     for (const auto& poly : polygons) {
         double lo = INFINITY, hi = -INFINITY;
-        for (const Point& p : poly) {
+        auto& sides = r.polygons.emplace_back();
+        const size_t n = poly.size();
+        for (size_t i = 0; i < n; ++i) {
+            const Point p = poly[i], q = poly[(i + 1) % n];
             lo = std::min(lo, p.y);
             hi = std::max(hi, p.y);
+            if (p.y == q.y) continue;
+            const double slope = (q.x - p.x) / (q.y - p.y);
+            sides.push_back({std::min(p.y, q.y), std::max(p.y, q.y), p.x, p.y, slope, std::max(1.0, std::abs(slope))});
         }
         top = std::max(top, lo);
         bottom = std::min(bottom, hi);
     }
-    r.polygons = std::move(polygons);
     if (!(bottom > top)) return r;
     r.rowBegin = std::clamp(int(std::floor(top)), 0, height);
     r.rowEnd = std::clamp(int(std::ceil(bottom)), 0, height);
     return r;
 }
 
-void RowSpans::polygonSpans(const std::vector<Point>& poly, double yc, std::vector<Span>& out) {
+void RowSpans::polygonSpans(const std::vector<Side>& sides, double yc, std::vector<Span>& out) {
     crossings_.clear();
-    const size_t n = poly.size();
-    for (size_t i = 0; i < n; ++i) {
-        const Point p = poly[i], q = poly[(i + 1) % n];
-        if ((p.y <= yc) == (q.y <= yc)) continue;
-        const double slope = (q.x - p.x) / (q.y - p.y);
-        crossings_.push_back({p.x + (yc - p.y) * slope, std::max(1.0, std::abs(slope))});
+    for (const Side& s : sides) {
+        if (yc < s.top || yc >= s.bottom) continue;
+        const Edge e{s.x + (yc - s.y) * s.slope, s.ramp};
+        // A handful of crossings: sorted as they come.
+        crossings_.push_back(e);
+        for (size_t i = crossings_.size() - 1; i > 0 && crossings_[i - 1].x > e.x; --i) std::swap(crossings_[i - 1], crossings_[i]);
     }
-    std::sort(crossings_.begin(), crossings_.end(), [](const Edge& a, const Edge& b) { return a.x < b.x; });
     out.clear();
     for (size_t i = 0; i + 1 < crossings_.size(); i += 2)
         if (crossings_[i].x < crossings_[i + 1].x) out.push_back({crossings_[i], crossings_[i + 1]});

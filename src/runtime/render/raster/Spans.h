@@ -26,12 +26,19 @@ struct SpanPixels {
 SpanPixels pixelsOf(const Span& s, int width);
 int coverage256(const Span& s, int x);  // 0..256
 
-struct Region {
-    std::vector<std::vector<Point>> polygons;  // device pixels; all of them cut the region
-    int rowBegin = 0, rowEnd = 0;              // rows that may hold any of it
+// A polygon side that is not level, ready to be crossed by row centre lines.
+struct Side {
+    double top, bottom;  // it crosses centre lines yc with top <= yc < bottom
+    double x, y, slope;  // from its first point (x, y), dx/dy
+    double ramp;
 };
-// The rows are bounded by every polygon's extent and the target's height.
-Region regionOf(std::vector<std::vector<Point>> polygons, int height);
+struct Region {
+    std::vector<std::vector<Side>> polygons;  // device pixels; all of them cut the region
+    int rowBegin = 0, rowEnd = 0;             // rows that may hold any of it
+};
+// The rows are bounded by every polygon's extent and the target's height. Nothing
+// is cut sideways: whoever paints keeps to the target's width.
+Region regionOf(const std::vector<std::vector<Point>>& polygons, int height);
 
 // The region's spans on row y, sorted left to right and apart.
 class RowSpans {
@@ -39,7 +46,7 @@ public:
     const std::vector<Span>& of(const Region& r, int y);
 
 private:
-    void polygonSpans(const std::vector<Point>& poly, double yc, std::vector<Span>& out);
+    void polygonSpans(const std::vector<Side>& sides, double yc, std::vector<Span>& out);
     std::vector<Span> result_, one_, merged_;
     std::vector<Edge> crossings_;
 };
