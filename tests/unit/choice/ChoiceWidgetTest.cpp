@@ -14,6 +14,15 @@ void tapOption(ForkWorld& w, bool right, double heightPercent = 85) {
     w.tap(w.width() * (right ? 0.7 : 0.3), w.height() * heightPercent / 100);
 }
 
+// The way chosen on fork 4, where the next turn leads, and how much of each option shows.
+void expectChosen(ForkWorld& w, int way, double leftCoverAlpha, double rightCoverAlpha) {
+    const orv::SelectionBinary& widget = w.widget(4);
+    EXPECT_EQ(w.page(4).defaultPageNum, way);
+    EXPECT_EQ(w.shell().pathInfo->nextPageNumToGo, way);
+    EXPECT_DOUBLE_EQ(widget.leftCover()->alpha(), leftCoverAlpha);
+    EXPECT_DOUBLE_EQ(widget.rightCover()->alpha(), rightCoverAlpha);
+}
+
 TEST(ChoiceWidget, TappingLeftThenRightLeavesTheRightWayChosenAndTurnsToIt) {
     ForkWorld w;
     orv::Page& page = w.page(4);
@@ -25,18 +34,12 @@ TEST(ChoiceWidget, TappingLeftThenRightLeavesTheRightWayChosenAndTurnsToIt) {
     tapOption(w, false, ornamentMiddle);
     w.seconds(1.1);
     EXPECT_EQ(w.plays(kSound), 1);
-    EXPECT_EQ(page.defaultPageNum, 5);
-    EXPECT_EQ(w.shell().pathInfo->nextPageNumToGo, 5);
-    EXPECT_DOUBLE_EQ(widget.leftCover()->alpha(), 0);
-    EXPECT_DOUBLE_EQ(widget.rightCover()->alpha(), 1);
+    expectChosen(w, 5, 0, 1);
 
     tapOption(w, true);
     w.seconds(1.1);
     EXPECT_EQ(w.plays(kSound), 2);
-    EXPECT_EQ(page.defaultPageNum, 6);
-    EXPECT_EQ(w.shell().pathInfo->nextPageNumToGo, 6);
-    EXPECT_DOUBLE_EQ(widget.leftCover()->alpha(), 1);
-    EXPECT_DOUBLE_EQ(widget.rightCover()->alpha(), 0);
+    expectChosen(w, 6, 1, 0);
 
     // A finger from the forward strip, let go left of the middle.
     w.stage().touchDown(w.width() - 10, w.height() / 2.0);

@@ -58,19 +58,21 @@ public:
         options.width = width;
         options.height = height;
         options.headless = true;
-        runner_ = std::make_unique<rt::AppRunner>(&makeApp, options, std::make_unique<CountingSounds>(plays_));
+        runner_ = std::make_unique<rt::AppRunner>([]() -> std::unique_ptr<rt::App> { return std::make_unique<Host>(); }, options,
+                                                  std::make_unique<CountingSounds>(plays_));
+        runner_->start();
         orv::Status status(orv::ApplicationDescriptor::load().id);
         status.setValue("versionNumber", rt::StoreValue(status.getVersionNumberRunning()));
         status.setValue("currentPath", rt::StoreValue(std::vector<int>{0, 0, 105, 0, 1, 2, 106, 3, 4}));
         status.setValue("currentPathAccesMode", rt::StoreValue(std::vector<unsigned>{0, 0, 3, 0, 0, 0, 0, 0, 0}));
         status.setValue("VideoShowed", rt::StoreValue(true));
-        runner_->start();
+        shell_ = std::make_unique<ORVENG>(runner_->stage());
         settle();
     }
     ForkWorld(const ForkWorld&) = delete;
     ForkWorld& operator=(const ForkWorld&) = delete;
 
-    ORVENG& shell() const { return *current; }
+    ORVENG& shell() const { return *shell_; }
     rt::Stage& stage() { return runner_->stage(); }
     int width() const { return width_; }
     int height() const { return height_; }
@@ -112,27 +114,17 @@ public:
     }
 
 private:
-    class ShellApp : public rt::App {
-    public:
-        void start(rt::Stage& stage, const rt::HostOptions&) override {
-            shell_ = std::make_unique<ORVENG>(stage);
-            current = shell_.get();
-        }
-        void stop() override {
-            current = nullptr;
-            shell_.reset();
-        }
-
-    private:
-        std::unique_ptr<ORVENG> shell_;
+    // The runner's app only lends the book's object its stage.
+    struct Host : rt::App {
+        void start(rt::Stage&, const rt::HostOptions&) override {}
+        void stop() override {}
     };
-    static std::unique_ptr<rt::App> makeApp() { return std::make_unique<ShellApp>(); }
-    static inline ORVENG* current = nullptr;
 
     int width_, height_;
     std::map<std::string, int> plays_;
     TempDir data_;
     std::unique_ptr<rt::AppRunner> runner_;
+    std::unique_ptr<ORVENG> shell_;  // ends before the runner takes its services away
 };
 
 }  // namespace gwtest
