@@ -33,6 +33,16 @@ std::string shortDump(const Json& j) {
     return s.size() > 200 ? s.substr(0, 200) + "..." : s;
 }
 
+bool matches(const Json& expected, const Json& actual);
+
+// A non-empty array of objects: matched record by record, not as a whole.
+bool isListOfRecords(const Json& j) {
+    if (!j.is_array() || j.empty()) return false;
+    for (const auto& e : j)
+        if (!e.is_object()) return false;
+    return true;
+}
+
 void match(const Json& expected, const Json& actual, const std::string& path, const std::string& where,
            std::vector<std::string>& faults) {
     if (expected.is_object() && actual.is_object()) {
@@ -45,8 +55,29 @@ void match(const Json& expected, const Json& actual, const std::string& path, co
         }
         return;
     }
+    if (isListOfRecords(expected) && actual.is_array()) {
+        // Each expected record matches a later record of the run, in order: the run may
+        // hold more (another sound playing, say) without breaking the scenario.
+        std::size_t next = 0;
+        for (std::size_t i = 0; i < expected.size(); ++i) {
+            while (next < actual.size() && !matches(expected[i], actual[next])) ++next;
+            if (next == actual.size()) {
+                faults.push_back(where + ": \"" + path + "\" has no record like " + shortDump(expected[i]) +
+                                 " after the ones matched so far (it is " + shortDump(actual) + ")");
+                return;
+            }
+            ++next;
+        }
+        return;
+    }
     if (expected != actual)
         faults.push_back(where + ": \"" + path + "\" is " + shortDump(actual) + ", expected " + shortDump(expected));
+}
+
+bool matches(const Json& expected, const Json& actual) {
+    std::vector<std::string> faults;
+    match(expected, actual, "", "", faults);
+    return faults.empty();
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 #pragma once
 // Whether a robot run printed the `state` lines a scenario expects. An expected line
 // names only the fields it cares about: objects match when every expected key matches
-// (at any depth), so fields added later never break an old scenario; everything else
-// (numbers, texts, arrays) must be equal.
+// (at any depth), so fields added later never break an old scenario; a list of records
+// (an array of objects) matches when each expected record matches a record of the run,
+// in order, so a run may hold more of them; everything else (numbers, texts, other
+// arrays) must be equal.
 #include <string>
 #include <vector>
 

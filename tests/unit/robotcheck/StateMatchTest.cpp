@@ -54,4 +54,27 @@ TEST(StateMatch, NumbersCompareByValue) {
     EXPECT_TRUE(compareStates(R"({"v":1.0,"w":0.5})", R"({"v":1,"w":0.5})").empty());
 }
 
+TEST(StateMatch, ListsOfRecordsMatchRecordByRecordInOrder) {
+    const std::string actual =
+        R"({"sounds":[{"channel":0,"path":"rain.mp3"},{"channel":6,"path":"flip.mp3","positionMs":300},)"
+        R"({"channel":7,"path":"flip.mp3"}]})";
+    struct Case {
+        const char* expected;
+        bool matches;
+    };
+    const Case cases[] = {
+        {R"({"sounds":[{"channel":6,"path":"flip.mp3"}]})", true},   // the others may play too
+        {R"({"sounds":[{"channel":6},{"channel":7}]})", true},
+        {R"({"sounds":[{"channel":7},{"channel":6}]})", false},      // order holds
+        {R"({"sounds":[{"channel":6},{"channel":6}]})", false},      // one record answers one
+        {R"({"sounds":[{"channel":5}]})", false},
+        {R"({"sounds":[]})", false},                                 // an empty list means empty
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.expected);
+        EXPECT_EQ(compareStates(c.expected, actual).empty(), c.matches);
+    }
+    EXPECT_TRUE(compareStates(R"({"sounds":[]})", R"({"sounds":[]})").empty());
+}
+
 }  // namespace
