@@ -145,3 +145,21 @@ TEST(DirectDraw, CachedOpaqueContainerClippedAsTheRevealedPage) {
     EXPECT_LE(f.pixelsDifferingBeyond(0), 4 * S);
     EXPECT_EQ(f.pixelsDifferingBeyond(40), 0);
 }
+
+TEST(DirectDraw, PicturesEitherSideOfACairoDrawingKeepTheirOrder) {
+    Stage stage(S, S);
+    auto below = make<Bitmap>(pattern(S, S, 0x806040));
+    auto square = make<Shape>();  // a plain fill: Cairo draws it, between the two pictures
+    square->graphics().beginFill(0xFF0000);
+    square->graphics().drawRect(20, 20, 100, 100);
+    auto above = make<Bitmap>(pattern(60, 60, 0x405080));
+    above->setPosition(80, 80);
+    stage.addChild(below);
+    stage.addChild(square);
+    stage.addChild(above);
+    const Frames f(stage);
+    EXPECT_ARGB_NEAR(f.direct.getPixel32(50, 50), 0xFFFF0000, 0);
+    EXPECT_ARGB_NEAR(f.direct.getPixel32(100, 100), above->bitmapData()->getPixel32(20, 20), 0);
+    EXPECT_ARGB_NEAR(f.direct.getPixel32(150, 150), below->bitmapData()->getPixel32(150, 150), 0);
+    EXPECT_EQ(f.pixelsDifferingBeyond(0), 0);
+}

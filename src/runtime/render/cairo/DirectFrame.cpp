@@ -1,5 +1,7 @@
 #include "runtime/render/cairo/DirectFrame.h"
 
+#include <algorithm>
+
 namespace rt::render {
 
 namespace {
@@ -17,6 +19,17 @@ std::unordered_map<const DisplayObject*, Matrix>& lastPlacements() {
 DirectFrame::DirectFrame(BitmapData& target, cairo_surface_t* surface) : target_(target), surface_(surface) {}
 
 DirectFrame::~DirectFrame() { lastPlacements() = std::move(placements_); }
+
+void DirectFrame::add(DirectItem item) {
+    const std::size_t i = items_.size();
+    items_.push_back(std::move(item));
+    groupEnd_.push_back(i + 1);
+    if (groupStarts_) {
+        groupStarts_ = false;
+        return;
+    }
+    for (std::size_t k = i; k > 0 && groupEnd_[k - 1] == i; --k) groupEnd_[k - 1] = i + 1;
+}
 
 const DirectItem* DirectFrame::itemFor(const DisplayObject& o) {
     for (std::size_t i = nextItem_; i < items_.size(); ++i) {
@@ -52,37 +65,45 @@ void DirectFrame::findCovers() {
 }
 
 template <class Painter>
-void DirectFrame::paintRegion(const raster::Region& region, std::size_t firstAbove, Painter& painter) {
-    const int w = width();
-    if (!coversFound_) findCovers();
-    for (int y = region.rowBegin; y < region.rowEnd; ++y) {
-        const auto& spans = rows_.of(region, y);
-        if (spans.empty()) continue;
-        covered_.clear();
-        for (std::size_t i = firstAbove; i < items_.size(); ++i) {
-            if (coverRow_[i].empty()) continue;
-            const auto* runs = covers_[i].data();
-            covered_.insert(covered_.end(), runs + coverRow_[i][std::size_t(y)], runs + coverRow_[i][std::size_t(y) + 1]);
-        }
-        raster::sortAndMerge(covered_);
-        std::uint32_t* row = target_.data() + std::ptrdiff_t(y) * (target_.stride() / 4);
-        for (const raster::Span& s : spans) raster::paintRow(painter, row, y, s, w, covered_);
+void DirectFrame::paintRow(const raster::Region& region, std::size_t firstAbove, Painter& painter, int y) {
+    const auto& spans = rows_.of(region, y);
+    if (spans.empty()) return;
+    covered_.clear();
+    for (std::size_t i = firstAbove; i < items_.size(); ++i) {
+        if (coverRow_[i].empty()) continue;
+        const auto* runs = covers_[i].data();
+        covered_.insert(covered_.end(), runs + coverRow_[i][std::size_t(y)], runs + coverRow_[i][std::size_t(y) + 1]);
     }
+    raster::sortAndMerge(covered_);
+    std::uint32_t* row = target_.data() + std::ptrdiff_t(y) * (target_.stride() / 4);
+    for (const raster::Span& s : spans) raster::paintRow(painter, row, y, s, width(), covered_);
 }
 
 void DirectFrame::paint(const DirectItem& item) {
+    const std::size_t first = std::size_t(&item - items_.data());
+    if (first < paintedEnd_) return;
+    if (!coversFound_) findCovers();
     cairo_surface_flush(surface_);
-    const std::size_t above = std::size_t(&item - items_.data()) + 1;
-    std::visit([&](const auto& p) { paintRegion(item.region, above, p); }, item.painter);
+    const std::size_t end = groupEnd_[first];
+    int rowBegin = height(), rowEnd = 0;
+    for (std::size_t i = first; i < end; ++i) {
+        rowBegin = std::min(rowBegin, items_[i].region.rowBegin);
+        rowEnd = std::max(rowEnd, items_[i].region.rowEnd);
+    }
+    for (int y = rowBegin; y < rowEnd; ++y)
+        for (std::size_t i = first; i < end; ++i)
+            std::visit([&](const auto& p) { paintRow(items_[i].region, i + 1, p, y); }, items_[i].painter);
+    paintedEnd_ = end;
     cairo_surface_mark_dirty(surface_);
 }
 
 void DirectFrame::paintBackground(std::uint32_t rgb) {
+    if (!coversFound_) findCovers();
     cairo_surface_flush(surface_);
     const raster::Region screen = raster::regionOf(
         {{{0, 0}, {double(width()), 0}, {double(width()), double(height())}, {0, double(height())}}}, height());
     const raster::SolidPainter solid{0xFF000000u | rgb};
-    paintRegion(screen, 0, solid);
+    for (int y = screen.rowBegin; y < screen.rowEnd; ++y) paintRow(screen, 0, solid, y);
     cairo_surface_mark_dirty(surface_);
 }
 

@@ -36,9 +36,14 @@ public:
     int width() const { return target_.width(); }
     int height() const { return target_.height(); }
 
-    void add(DirectItem item) { items_.push_back(std::move(item)); }
+    void add(DirectItem item);
+    // Cairo draws something here, between the items added before and after.
+    void cairoDrawsHere() { groupStarts_ = true; }
     // The item planned for `o`, met in drawing order.
     const DirectItem* itemFor(const DisplayObject& o);
+    // Paints the item together with the items after it that nothing drawn by Cairo
+    // separates from it, row by row, so each row is fetched once for all of them;
+    // those items are then already painted when they are met.
     void paint(const DirectItem& item);
     void paintBackground(std::uint32_t rgb);
 
@@ -48,14 +53,16 @@ public:
 
 private:
     template <class Painter>
-    void paintRegion(const raster::Region& region, std::size_t firstAbove, Painter& painter);
+    void paintRow(const raster::Region& region, std::size_t firstAbove, Painter& painter, int y);
     // The wholly replaced pixels of each item, row by row, found once per frame.
     void findCovers();
 
     BitmapData& target_;
     cairo_surface_t* surface_;
     std::vector<DirectItem> items_;
-    std::size_t nextItem_ = 0;
+    std::vector<std::size_t> groupEnd_;  // per item: the first item after its group
+    bool groupStarts_ = true;
+    std::size_t nextItem_ = 0, paintedEnd_ = 0;
     std::unordered_map<const DisplayObject*, Matrix> placements_;
     raster::RowSpans rows_;
     std::vector<raster::Run> covered_;

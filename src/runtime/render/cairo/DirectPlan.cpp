@@ -52,6 +52,14 @@ const Graphics* leafGraphics(const DisplayObject& o) {
     return nullptr;
 }
 
+// Whether Cairo draws anything of the object's own (children aside).
+bool drawsItself(const DisplayObject& o) {
+    if (const auto* b = dynamic_cast<const Bitmap*>(&o)) return b->bitmapData() != nullptr;
+    if (const auto* sp = dynamic_cast<const Sprite*>(&o)) return !sp->graphics().commands().empty();
+    if (const auto* sh = dynamic_cast<const Shape*>(&o)) return !sh->graphics().commands().empty();
+    return true;
+}
+
 }  // namespace
 
 void TreeRenderer::planDirect(const DisplayObject& root, DirectFrame& frame) {
@@ -67,7 +75,9 @@ void TreeRenderer::planChild(const DisplayObject& o, const Matrix& parent, doubl
     const double a = alpha * std::clamp(std::isnan(o.alpha()) ? 0.0 : o.alpha(), 0.0, 1.0);
     if (a <= 0) return;
     const Matrix m = parent.after(o.localMatrix());
-    if (!drawable(m) || planItem(o, m, a) || !drawnStraight(o) || !o.isContainer()) return;
+    if (!drawable(m) || planItem(o, m, a)) return;
+    if (!drawnStraight(o) || drawsItself(o)) direct_->cairoDrawsHere();
+    if (!drawnStraight(o) || !o.isContainer()) return;
     for (const auto& c : static_cast<const Sprite&>(o).children()) planChild(*c, m, a);
 }
 
