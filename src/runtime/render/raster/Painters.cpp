@@ -14,7 +14,11 @@ namespace {
 
 // 16.16 fixed point.
 constexpr double kOne = 65536.0;
-std::int32_t fixed(double v) { return std::int32_t(std::llround(std::clamp(v, -30000.0, 30000.0) * kOne)); }
+// Rounded half away from zero, as llround would, without a call per edge pixel.
+std::int32_t fixed(double v) {
+    const double f = std::clamp(v, -30000.0, 30000.0) * kOne;
+    return std::int32_t(f < 0 ? f - 0.5 : f + 0.5);
+}
 
 std::uint32_t mul255(std::uint32_t a, std::uint32_t b) {
     const std::uint32_t t = a * b + 128;
@@ -54,23 +58,31 @@ inline __m128i darkenTwo(__m128i d, __m128i s) {
     return _mm_sub_epi16(d, _mm_subs_epu16(m, s));
 }
 
-// Four pixels of the band at a time; returns how many were left for the caller.
+// Four pixels of the band at a time; returns where it stopped. Colours are looked
+// up a batch ahead, so the vector loads do not wait on the scalar stores.
 int darkenFour(std::uint32_t* row, int x0, int x1, std::int32_t& ft, std::int32_t dt, const std::uint32_t* colors,
                int last) {
     const __m128i zero = _mm_setzero_si128(), opaque = _mm_set1_epi32(int(0xFF000000u));
-    auto color = [&] {
-        const int i = std::clamp((ft + (1 << 9)) >> 10, 0, last);
-        ft += dt;
-        return int(colors[i]);
-    };
+    constexpr int kBatch = 64;
+    alignas(16) std::uint32_t s[kBatch];
     int x = x0;
-    for (; x + 4 <= x1; x += 4) {
-        const int c0 = color(), c1 = color(), c2 = color(), c3 = color();
-        const __m128i s = _mm_set_epi32(c3, c2, c1, c0);
-        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x));
-        const __m128i lo = darkenTwo(_mm_unpacklo_epi8(d, zero), _mm_unpacklo_epi8(s, zero));
-        const __m128i hi = darkenTwo(_mm_unpackhi_epi8(d, zero), _mm_unpackhi_epi8(s, zero));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(row + x), _mm_or_si128(_mm_packus_epi16(lo, hi), opaque));
+    while (x + 4 <= x1) {
+        const int n = std::min(kBatch, (x1 - x) & ~3);
+        // The index moves along a line: inside the table at both ends, inside throughout.
+        const std::int64_t endT = ft + std::int64_t(dt) * (n - 1);
+        const bool inside = ft >= 0 && endT >= 0 && ((ft + (1 << 9)) >> 10) <= last && ((endT + (1 << 9)) >> 10) <= last;
+        if (inside) {
+            for (int i = 0; i < n; ++i, ft += dt) s[i] = colors[(ft + (1 << 9)) >> 10];
+        } else {
+            for (int i = 0; i < n; ++i, ft += dt) s[i] = colors[std::clamp((ft + (1 << 9)) >> 10, 0, last)];
+        }
+        for (int i = 0; i < n; i += 4, x += 4) {
+            const __m128i c = _mm_load_si128(reinterpret_cast<const __m128i*>(s + i));
+            const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x));
+            const __m128i lo = darkenTwo(_mm_unpacklo_epi8(d, zero), _mm_unpacklo_epi8(c, zero));
+            const __m128i hi = darkenTwo(_mm_unpackhi_epi8(d, zero), _mm_unpackhi_epi8(c, zero));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(row + x), _mm_or_si128(_mm_packus_epi16(lo, hi), opaque));
+        }
     }
     return x;
 }
@@ -102,7 +114,9 @@ void CopyPainter::fill(std::uint32_t* row, int y, int x0, int x1) const {
 }
 
 void CopyPainter::blend(std::uint32_t* row, int y, int x, unsigned c) const {
-    row[x] = over(row[x], scaled256(*at(y, x), c));
+    const std::uint32_t s = *at(y, x);
+    // An opaque pixel's share over what is there is a plain mix (the page's inside).
+    row[x] = (s >> 24) == 255 ? lerp256(row[x], s, c) : over(row[x], scaled256(s, c));
 }
 
 void SamplePainter::fill(std::uint32_t* row, int y, int x0, int x1) const {
@@ -113,6 +127,15 @@ void SamplePainter::fill(std::uint32_t* row, int y, int x0, int x1) const {
     if (!bilinear) {
         std::int32_t fu = fixed(u), fv = fixed(v);
         const std::int32_t du = fixed(toPicture.a), dv = fixed(toPicture.b);
+        // Samples move along a line: when both ends of the run fall inside the
+        // picture, so does every one between, and nothing needs clamping.
+        const std::int64_t lastU = fu + std::int64_t(du) * (x1 - 1 - x0), lastV = fv + std::int64_t(dv) * (x1 - 1 - x0);
+        auto inside = [](std::int64_t f, int max) { return f >= 0 && (f >> 16) <= max; };
+        if (x1 > x0 && inside(fu, maxX) && inside(fv, maxY) && inside(lastU, maxX) && inside(lastV, maxY)) {
+            for (int x = x0; x < x1; ++x, fu += du, fv += dv)
+                row[x] = pixels[std::ptrdiff_t(fv >> 16) * stridePixels + (fu >> 16)];
+            return;
+        }
         for (int x = x0; x < x1; ++x, fu += du, fv += dv) {
             const int iu = std::clamp(fu >> 16, 0, maxX), iv = std::clamp(fv >> 16, 0, maxY);
             row[x] = pixels[std::ptrdiff_t(iv) * stridePixels + iu];

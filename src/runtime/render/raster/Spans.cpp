@@ -5,35 +5,6 @@
 
 namespace rt::render::raster {
 
-namespace {
-
-double clamp01(double v) { return std::clamp(v, 0.0, 1.0); }
-
-int clampTo(double v, int width) { return int(std::clamp(v, 0.0, double(width))); }
-
-}  // namespace
-
-SpanPixels pixelsOf(const Span& s, int width) {
-    // Coverage of pixel x by the left edge is (x + 0.5 - L.x) / L.ramp + 0.5, clamped;
-    // these are the pixels where that reaches 0 or 1 (and the same for the right edge).
-    const double lh = s.left.ramp / 2 + 0.5, rh = s.right.ramp / 2 + 0.5;
-    SpanPixels p;
-    p.begin = clampTo(std::floor(s.left.x - lh) + 1, width);
-    p.solidBegin = clampTo(std::ceil(s.left.x + lh - 1), width);
-    p.solidEnd = clampTo(std::floor(s.right.x - rh) + 1, width);
-    p.end = clampTo(std::ceil(s.right.x + rh - 1), width);
-    p.solidBegin = std::max(p.solidBegin, p.begin);
-    p.solidEnd = std::min(p.solidEnd, p.end);
-    return p;
-}
-
-int coverage256(const Span& s, int x) {
-    const double c = x + 0.5;
-    const double l = clamp01((c - s.left.x) / s.left.ramp + 0.5), r = clamp01((s.right.x - c) / s.right.ramp + 0.5);
-    // Both edges in one pixel: the part between them.
-    return int(std::max(0.0, l + r - 1) * 256 + 0.5);
-}
-
 Region regionOf(const std::vector<std::vector<Point>>& polygons, int height) {
     Region r;
     double top = 0, bottom = height;

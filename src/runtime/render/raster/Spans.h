@@ -3,6 +3,8 @@
 // even-odd rule), with antialiased left and right edges. A row is in or out by
 // its centre line; along the row, an edge pixel is covered by the share of it that
 // lies inside the edge, taken as a straight line across the row.
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -23,8 +25,26 @@ struct Span {
 struct SpanPixels {
     int begin, solidBegin, solidEnd, end;
 };
-SpanPixels pixelsOf(const Span& s, int width);
-int coverage256(const Span& s, int x);  // 0..256
+// Inline: they run for every span of every row, and at every edge pixel.
+inline SpanPixels pixelsOf(const Span& s, int width) {
+    // Coverage of pixel x by the left edge is (x + 0.5 - L.x) / L.ramp + 0.5, clamped;
+    // these are the pixels where that reaches 0 or 1 (and the same for the right edge).
+    const double lh = s.left.ramp / 2 + 0.5, rh = s.right.ramp / 2 + 0.5;
+    auto clampTo = [width](double v) { return int(std::clamp(v, 0.0, double(width))); };
+    SpanPixels p;
+    p.begin = clampTo(std::floor(s.left.x - lh) + 1);
+    p.solidBegin = std::max(clampTo(std::ceil(s.left.x + lh - 1)), p.begin);
+    p.end = clampTo(std::ceil(s.right.x + rh - 1));
+    p.solidEnd = std::min(clampTo(std::floor(s.right.x - rh) + 1), p.end);
+    return p;
+}
+inline int coverage256(const Span& s, int x) {  // 0..256
+    const double c = x + 0.5;
+    const double l = std::clamp((c - s.left.x) / s.left.ramp + 0.5, 0.0, 1.0);
+    const double r = std::clamp((s.right.x - c) / s.right.ramp + 0.5, 0.0, 1.0);
+    // Both edges in one pixel: the part between them.
+    return int(std::max(0.0, l + r - 1) * 256 + 0.5);
+}
 
 // A polygon side that is not level, ready to be crossed by row centre lines.
 struct Side {
