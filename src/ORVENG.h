@@ -9,6 +9,7 @@
 
 #include "orv/Device.h"
 #include "orv/EventData.h"
+#include "orv/Message.h"
 #include "orv/Page.h"
 #include "orv/Pager.h"
 #include "orv/Path.h"
@@ -54,6 +55,7 @@ public:
     double sensorPagerWidth = 20;
     bool captureThumbNailPages = true;
     std::unique_ptr<orv::Device> device;
+    std::unique_ptr<orv::Message> message;  // after the sheet and the device it uses
     double screenWidth = 0, screenHeight = 0;
     double appContainerScaleX = 1, appContainerX = 0;
     bool restarting = false;

@@ -21,7 +21,8 @@ std::vector<std::string> ORVENG::takeEvents() {
 }
 
 void ORVENG::eventsORV(const std::string& event, const orv::EventData& data) {
-    events_.push_back("eventsORV:" + event + (data.msg.empty() ? "" : ":" + data.msg));
+    const std::string& detail = data.msg.empty() ? data.text : data.msg;
+    events_.push_back("eventsORV:" + event + (detail.empty() ? "" : ":" + detail));
     if (event == "FINISHED_GOTOPAGE") {
         finishGotoPage();
     } else if (event == "CHANGING_ORIENTATION") {
@@ -45,6 +46,7 @@ void ORVENG::eventsORV(const std::string& event, const orv::EventData& data) {
             if (pager->page1) pathInfo->pushStep(pager->page1->pageNum, orv::ACCESMODE_REENTRY);
             pager->enableSensorPages(true);
         }
+        if (message) message->removeAnimation();
         pager->messageModeOn = false;
     }
 }
@@ -137,9 +139,9 @@ void ORVENG::startForwardTurn() {
         pathInfo->updateNextPage(*current);
         if (!getLoadedPageReference(pathInfo->nextPageNumToGo)) loadContextPages(pathInfo->currentPageNum);
         beginDrag(stage_.lastTouch().x, stage_.lastTouch().y);
+    } else if (message) {
+        message->show(orv::Message::INFO_SELECTION, 1, 5);
     }
-    // A fork with no way chosen shows the selection hint, once the message overlay is
-    // part of the book; until then it only refuses to turn.
 }
 
 void ORVENG::beginDrag(double touchX, double touchY) {
@@ -305,6 +307,7 @@ void ORVENG::updatetMode(const std::string& newMode) {
         soundcontrol->globalSetVolume(1);
     } else if (newMode == "map") {
         if (pager->page2 && pager->page2->isFail) {
+            if (message) message->hide(true);
             pager->page2->playPage(false, true);
             pager->sheetReturn(0, true);
         } else if (pager->sheetOnMovement() && !pager->onPaging) {
@@ -347,4 +350,5 @@ void ORVENG::describeState(rt::Json& state) const {
     }
     state["thumbs"] = thumbs;
     if (soundcontrol) soundcontrol->describeState(state);
+    state["message"] = message && message->messageLoaded ? rt::Json(message->message) : rt::Json(nullptr);
 }

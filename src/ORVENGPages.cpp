@@ -53,7 +53,7 @@ void ORVENG::loadLoadedPage(int index, int numPage) {
     page->bookContent = bookContent.get();
     page->status = status.get();
     page->stage = &stage_;
-    page->message = nullptr;  // the message overlay is not part of the book yet
+    page->message = message.get();
     page->pager = pager.get();
     page->device = device.get();
     loadedPages[slot] = std::move(page);

@@ -153,6 +153,9 @@ void ORVENG::initORV(bool reset) {
     pager = std::make_unique<orv::Pager>(&stage_, pagerContainer.get(), bookContainer.get(), static_cast<int>(W),
                                          static_cast<int>(H), sensorPagerWidth, back,
                                          [this](const std::string& e) { eventsPagerCallback(e); });
+    message = std::make_unique<orv::Message>(
+        &stage_, W, H, bookContent.get(), [this](const std::string& e, const orv::EventData& d) { eventsORV(e, d); },
+        appContainerScaleX, device.get(), pager.get());
 
     orv::PathPagesPtr currentPath = pathInfo->load(*status);
     if (std::find(currentPath->begin(), currentPath->end(), 1) == currentPath->end()) {
@@ -206,6 +209,8 @@ void ORVENG::resetAPP() {
     if (keyListener_) stage_.removeEventListener(keyListener_);
     enterFrameListener_ = touchUpListener_ = keyListener_ = 0;
     bookGesturesOn_ = false;
+    if (message) message->removeAnimation();
+    message.reset();
     pager.reset();
     appContainer = bookContainer = pagerContainer = mapContainer = bookContainerOverPager = topContainer =
         stageContainer = cortina = nullptr;
