@@ -1,7 +1,7 @@
 // What the reader sees of each message once it has played in, over a parchment page:
 // a dark blood band across the middle for the death, a light strip above the options
 // for the hint, and the page untouched around them. Writes the pictures beside the test
-// (message_<type>.png) for a look.
+// (message_<type>_<language>.png) for a look.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -18,6 +18,7 @@ constexpr std::uint32_t kPage = 0xFFD9C7A0;
 
 struct Look {
     const char* type;
+    const char* language;
     double bandCentre;  // percent of the screen height
     double textRow;     // the first line of words
     bool dark;
@@ -29,17 +30,22 @@ int blue(std::uint32_t c) { return c & 0xFF; }
 int luma(std::uint32_t c) { return (2 * red(c) + 5 * green(c) + blue(c)) / 8; }
 
 TEST(MessageLook, EachMessageShowsItsBandWhereItWasDrawnOverTheUntouchedPage) {
-    const Look looks[] = {{Message::INFO_DEATH, 50.8, 44.0, true}, {Message::INFO_SELECTION, 61.5, 59.8, false}};
+    const Look looks[] = {
+        {Message::INFO_DEATH, "en", 50.8, 44.0, true},
+        {Message::INFO_DEATH, "es", 50.8, 44.0, true},
+        {Message::INFO_SELECTION, "en", 61.5, 59.8, false},
+        {Message::INFO_SELECTION, "es", 61.5, 59.8, false},
+    };
     for (const Look& look : looks) {
-        SCOPED_TRACE(look.type);
-        MessageWorld w;
+        SCOPED_TRACE(std::string(look.type) + " " + look.language);
+        MessageWorld w(look.language);
         w.paintPage(kPage);
         w.message().show(look.type, 1, 5);
         ASSERT_TRUE(w.untilShown());
         w.frames(2 * 30);
         const rt::BitmapData shot = w.screen();
         const auto png = rt::render::encodePng(shot);
-        std::ofstream(std::string("message_") + look.type + ".png", std::ios::binary)
+        std::ofstream(std::string("message_") + look.type + "_" + look.language + ".png", std::ios::binary)
             .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
 
         const int H = MessageWorld::H;
