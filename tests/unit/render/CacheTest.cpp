@@ -49,10 +49,33 @@ int largestDifference(const BitmapData& a, const BitmapData& b) {
 TEST(CacheAsBitmap, LooksLikeTheLiveDrawing) {
     Scene live, cached;
     cached.layer->setCacheAsBitmap(true);
-    // The cached picture sits at whole pixels: edges may differ by the lost fraction.
-    live.layer->setPosition(30, 20);
-    cached.layer->setPosition(30, 20);
+    // At a fractional place too: the picture is drawn at the object's exact place.
     EXPECT_LE(largestDifference(live.draw(), cached.draw()), 2);
+}
+
+TEST(CacheAsBitmap, EdgeMeetingTheScreensStaysWholeAtAFractionalPlace) {
+    // A page 0.16 px off whole pixels, its right edge on the screen's: the cached
+    // picture must cover the last column as the live drawing does.
+    auto frame = [](bool cached) {
+        Stage stage(120, 120);
+        stage.setBackgroundColor(0x000000);
+        auto page = make<Sprite>();
+        auto paper = make<Shape>();
+        paper->graphics().beginFill(0xE0D0B0);
+        paper->graphics().drawRect(0, 0, 99.84, 120);
+        page->addChild(paper);
+        page->setPosition(20.16, 0);
+        page->setCacheAsBitmap(cached);
+        stage.addChild(page);
+        BitmapData s(120, 120, false);
+        render::renderStage(stage, s);
+        return s;
+    };
+    const BitmapData live = frame(false), cached = frame(true);
+    EXPECT_ARGB_NEAR(live.getPixel32(119, 60), 0xFFE0D0B0, 1);
+    EXPECT_ARGB_NEAR(cached.getPixel32(119, 60), 0xFFE0D0B0, 1);
+    EXPECT_ARGB_NEAR(cached.getPixel32(20, 60), live.getPixel32(20, 60), 2);  // the partly covered left column
+    EXPECT_LE(largestDifference(live, cached), 2);
 }
 
 TEST(CacheAsBitmap, FollowsChangesOfChildrenPixelsAndPlacement) {

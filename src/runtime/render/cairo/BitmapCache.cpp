@@ -56,12 +56,17 @@ CacheKey cacheKeyFor(const DisplayObject& o, const Matrix& m) {
     k.d = m.d;
     k.pixelX = std::lround(m.tx);
     k.pixelY = std::lround(m.ty);
+    // Placed at whole pixels, the picture still holds the object at its exact place:
+    // a page whose edge meets the screen's keeps it there, with no sliver showing.
+    k.fractionX = std::round((m.tx - double(k.pixelX)) * 64) / 64;
+    k.fractionY = std::round((m.ty - double(k.pixelY)) * 64) / 64;
     return k;
 }
 
 bool BitmapCache::matches(const CacheKey& k) const {
     if (!surface_ || k.signature != key_.signature || k.a != key_.a || k.b != key_.b || k.c != key_.c ||
-        k.d != key_.d || k.placementMatters != key_.placementMatters)
+        k.d != key_.d || k.fractionX != key_.fractionX || k.fractionY != key_.fractionY ||
+        k.placementMatters != key_.placementMatters)
         return false;
     return !k.placementMatters || (k.pixelX == key_.pixelX && k.pixelY == key_.pixelY);
 }

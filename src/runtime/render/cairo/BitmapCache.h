@@ -15,6 +15,7 @@ struct CacheKey {
     std::uint64_t signature = 0;  // the content's versions, bitmaps' pixels included
     double a = 1, b = 0, c = 0, d = 1;
     long pixelX = 0, pixelY = 0;  // where the object's origin falls, in whole pixels
+    double fractionX = 0, fractionY = 0;  // and the rest, to 1/64 px: the picture is drawn there
     bool placementMatters = false;  // content clipped in root coordinates moves with the screen
 };
 

@@ -196,7 +196,7 @@ BitmapCache* TreeRenderer::freshCache(const DisplayObject& o, const Matrix& m, C
     cairo_set_operator(c2.get(), CAIRO_OPERATOR_OVER);
     const double ox = double(key.pixelX + box.x0), oy = double(key.pixelY + box.y0);
     TreeRenderer inner(c2.get(), Matrix::translation(-ox, -oy).after(base_));
-    inner.drawContent(o, {m.a, m.b, m.c, m.d, double(-box.x0), double(-box.y0)}, 1);
+    inner.drawContent(o, {m.a, m.b, m.c, m.d, key.fractionX - box.x0, key.fractionY - box.y0}, 1);
     cairo_surface_flush(surface);
     cache.store(key, box.x0, box.y0);
     return &cache;
