@@ -103,7 +103,17 @@ void DirectFrame::paintBackground(std::uint32_t rgb) {
     const raster::Region screen = raster::regionOf(
         {{{0, 0}, {double(width()), 0}, {double(width()), double(height())}, {0, double(height())}}}, height());
     const raster::SolidPainter solid{0xFF000000u | rgb};
-    for (int y = screen.rowBegin; y < screen.rowEnd; ++y) paintRow(screen, 0, solid, y);
+    // Mostly one page covers the whole screen: such rows are passed at once.
+    auto wholeRowCovered = [&](int y) {
+        for (std::size_t i = 0; i < items_.size(); ++i) {
+            if (coverRow_[i].empty()) continue;
+            for (auto k = coverRow_[i][std::size_t(y)]; k < coverRow_[i][std::size_t(y) + 1]; ++k)
+                if (covers_[i][k].begin <= 0 && covers_[i][k].end >= width()) return true;
+        }
+        return false;
+    };
+    for (int y = screen.rowBegin; y < screen.rowEnd; ++y)
+        if (!wholeRowCovered(y)) paintRow(screen, 0, solid, y);
     cairo_surface_mark_dirty(surface_);
 }
 

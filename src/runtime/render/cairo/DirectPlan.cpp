@@ -1,5 +1,6 @@
 // Which objects of a frame the span routines draw, and how.
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "runtime/display/Bitmap.h"
@@ -50,6 +51,23 @@ const Graphics* leafGraphics(const DisplayObject& o) {
     if (const auto* sh = dynamic_cast<const Shape*>(&o)) return &sh->graphics();
     if (const auto* sp = dynamic_cast<const Sprite*>(&o); sp && sp->numChildren() == 0) return &sp->graphics();
     return nullptr;
+}
+
+// A band keeps its colours frame after frame: they are worked out again only when
+// its stops or opacity change.
+void bandColors(const std::vector<GradientStop>& stops, double alpha, std::array<std::uint32_t, 1024>& out) {
+    static std::vector<GradientStop> lastStops;
+    static double lastAlpha = -1;
+    static std::array<std::uint32_t, 1024> last;
+    auto same = [](const GradientStop& a, const GradientStop& b) {
+        return a.color == b.color && a.alpha == b.alpha && a.ratio == b.ratio;
+    };
+    if (alpha != lastAlpha || !std::equal(stops.begin(), stops.end(), lastStops.begin(), lastStops.end(), same)) {
+        raster::gradientColors(stops, alpha, last);
+        lastStops = stops;
+        lastAlpha = alpha;
+    }
+    out = last;
 }
 
 // Whether Cairo draws anything of the object's own (children aside).
@@ -131,7 +149,7 @@ bool TreeRenderer::planItem(const DisplayObject& o, const Matrix& m, double alph
     // Device pixel -> the gradient's unit square, whose x runs -819.2..819.2.
     const Matrix toGradient = m.after(fill->fill.matrix).inverted();
     raster::GradientPainter p;
-    raster::gradientColors(fill->fill.stops, alpha, p.colors);
+    bandColors(fill->fill.stops, alpha, p.colors);
     p.tx = toGradient.a / 1638.4;
     p.ty = toGradient.c / 1638.4;
     p.t0 = (toGradient.tx + 819.2) / 1638.4;
