@@ -43,10 +43,37 @@ void RowSpans::polygonSpans(const std::vector<Side>& sides, double yc, std::vect
         if (crossings_[i].x < crossings_[i + 1].x) out.push_back({crossings_[i], crossings_[i + 1]});
 }
 
+// Mostly every polygon crosses the row twice (a convex one always does): the
+// region's part of the row is then the one span between the innermost crossings,
+// found without sorting or merging. False when some polygon crosses it more often.
+bool RowSpans::oneSpanEach(const Region& r, double yc) {
+    Edge lo{-INFINITY, 1}, hi{INFINITY, 1};
+    for (const auto& sides : r.polygons) {
+        Edge c[2];
+        int n = 0;
+        for (const Side& s : sides) {
+            if (yc < s.top || yc >= s.bottom) continue;
+            if (n == 2) return false;
+            c[n++] = {s.x + (yc - s.y) * s.slope, s.ramp};
+        }
+        if (n == 1) return false;
+        if (n == 0) return true;  // this polygon misses the row: so does the region
+        if (c[1].x < c[0].x) std::swap(c[0], c[1]);
+        if (!(c[0].x < c[1].x)) return true;
+        // On a tie the later polygon's edge counts, as in the merge below.
+        if (c[0].x >= lo.x) lo = c[0];
+        if (c[1].x <= hi.x) hi = c[1];
+    }
+    if (lo.x < hi.x) result_.push_back({lo, hi});
+    return true;
+}
+
 const std::vector<Span>& RowSpans::of(const Region& r, int y) {
     result_.clear();
     if (y < r.rowBegin || y >= r.rowEnd || r.polygons.empty()) return result_;
     const double yc = y + 0.5;
+    if (oneSpanEach(r, yc)) return result_;
+    result_.clear();
     polygonSpans(r.polygons[0], yc, result_);
     for (size_t k = 1; k < r.polygons.size() && !result_.empty(); ++k) {
         polygonSpans(r.polygons[k], yc, one_);

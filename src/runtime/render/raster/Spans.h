@@ -66,6 +66,7 @@ public:
     const std::vector<Span>& of(const Region& r, int y);
 
 private:
+    bool oneSpanEach(const Region& r, double yc);
     void polygonSpans(const std::vector<Side>& sides, double yc, std::vector<Span>& out);
     std::vector<Span> result_, one_, merged_;
     std::vector<Edge> crossings_;
