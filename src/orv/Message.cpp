@@ -34,6 +34,10 @@ void Message::show(const std::string& type, double fadeTime_, double delayToFade
         fadeTime = 0;
         hide();
     }
+    // One message at a time: an older one still waiting to load never comes.
+    if (delayedLoad_) rt::tweens().kill(delayedLoad_);
+    delayedLoad_ = 0;
+    pendingLoader_.reset();
     pager->enableSensorPages(false);
     pager->messageModeOn = true;
     message = type;
@@ -49,10 +53,11 @@ void Message::show(const std::string& type, double fadeTime_, double delayToFade
         startLoading();
         return;
     }
-    rt::tweens().delayedCall(delayToLoad, [this] { startLoading(); }, lifetime_.token());
+    delayedLoad_ = rt::tweens().delayedCall(delayToLoad, [this] { startLoading(); }, lifetime_.token());
 }
 
 void Message::startLoading() {
+    delayedLoad_ = 0;
     const std::string type = message;
     std::weak_ptr<void> alive = lifetime_.token();
     try {

@@ -17,6 +17,7 @@
 #include "runtime/clip/MovieClip.h"
 #include "runtime/display/Stage.h"
 #include "runtime/tween/Lifetime.h"
+#include "runtime/tween/Tweener.h"
 
 namespace orv {
 
@@ -60,7 +61,8 @@ public:
     std::array<std::string, 3> textos;
 
     // Reports ("MESSAGE", type) when the animation starts loading, delayToLoad seconds
-    // from now (in the call when it is 0). A message already shown goes at once first.
+    // from now (in the call when it is 0). A message already shown goes at once first;
+    // one still waiting to load is dropped unseen and unreported.
     void show(const std::string& message, double fadeTime = 2, double delayToFade = 5, double delayToLoad = 0,
               std::function<void()> actionOnComplete = nullptr);
     // Schedules the slide-out (the watcher locked until it ends), or with `forced` or a
@@ -77,7 +79,8 @@ private:
     void slidOut();
     void report(const std::string& text);
 
-    LoaderPtr pendingLoader_;  // kept until it delivers: dropping it would cancel the load
+    LoaderPtr pendingLoader_;  // kept until it delivers: dropping it cancels the load
+    rt::TweenId delayedLoad_ = 0;
     rt::Lifetime lifetime_;
 };
 

@@ -129,6 +129,27 @@ TEST(Message, ASecondMessageEndsTheShownOneAtOnceWithoutItsAction) {
     EXPECT_FALSE(w.device().locked());
 }
 
+TEST(Message, ASecondMessageDropsOneStillWaitingToLoad) {
+    struct Case {
+        const char* what;
+        double firstDelay;
+    };
+    for (const Case c : {Case{"waiting for its delay", 3}, Case{"on its way", 0}}) {
+        SCOPED_TRACE(c.what);
+        MessageWorld w;
+        int firstAction = 0;
+        w.message().show(Message::INFO_DEATH, 1, 3, c.firstDelay, [&] { ++firstAction; });
+        w.reports.clear();
+        w.message().show(Message::INFO_SELECTION, 1, 1);
+        ASSERT_TRUE(w.untilShown());
+        EXPECT_EQ(w.text(0), "You must select an option");
+        w.frames(5 * kFps);
+        EXPECT_EQ(w.texts(), (Texts{"InfoSelection", "hided"}));
+        EXPECT_EQ(w.stage().numChildren(), 2);  // the page and the sheet: no death band came late
+        EXPECT_EQ(firstAction, 0);
+    }
+}
+
 TEST(Message, AForcedHideReportsGoneAtOnceAndRunsNoAction) {
     MessageWorld w;
     int action = 0;
