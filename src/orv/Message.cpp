@@ -26,7 +26,7 @@ Message::Message(rt::Stage* stage, double pageWidth, double pageHeight, Content*
 
 Message::~Message() { removeAnimation(); }
 
-void Message::show(const std::string& type, double fadeTime_, double delayToFade_, double delayToLoad,
+void Message::show(const std::string& type, double fadeSeconds, double staySeconds, double delayToLoad,
                    std::function<void()> actionOnComplete) {
     // The old message goes first, so that the shell's answer to its "hided" (strips
     // back on) comes before this message takes them away again.
@@ -41,8 +41,8 @@ void Message::show(const std::string& type, double fadeTime_, double delayToFade
     pager->enableSensorPages(false);
     pager->messageModeOn = true;
     message = type;
-    fadeTime = fadeTime_;
-    delayToFade = delayToFade_;
+    fadeTime = fadeSeconds;
+    delayToFade = staySeconds;
     _actionOnComplete = std::move(actionOnComplete);
     if (type == INFO_DEATH) {
         textos = {bookContent->getSentence("13"), bookContent->getSentence("14"), bookContent->getSentence("5")};
