@@ -47,26 +47,38 @@ bool DirectFrame::moving(const DisplayObject& o, const Matrix& m) {
     return it != last.end() && !(it->second == m);
 }
 
-void DirectFrame::findCovers() {
-    coversFound_ = true;
-    covers_.assign(items_.size(), {});
-    coverRow_.assign(items_.size(), {});
-    for (std::size_t i = 0; i < items_.size(); ++i) {
-        if (!items_[i].cover) continue;
-        auto& runs = covers_[i];
-        auto& first = coverRow_[i];
-        first.resize(std::size_t(height()) + 1);
+void DirectFrame::findSpans() {
+    spansFound_ = true;
+    const std::size_t n = items_.size(), rows = std::size_t(height());
+    spans_.assign(n, {});
+    spanRow_.assign(n, std::vector<std::uint32_t>(rows + 1));
+    covers_.assign(n, {});
+    coverRow_.assign(n, {});
+    for (std::size_t i = 0; i < n; ++i) {
+        const DirectItem& item = items_[i];
+        auto& spans = spans_[i];
+        if (item.cover) coverRow_[i].resize(rows + 1);
         for (int y = 0; y < height(); ++y) {
-            first[std::size_t(y)] = std::uint32_t(runs.size());
-            raster::addSolidRuns(rows_, *items_[i].cover, y, width(), runs);
+            spanRow_[i][std::size_t(y)] = std::uint32_t(spans.size());
+            const auto& row = rows_.of(item.region, y);
+            spans.insert(spans.end(), row.begin(), row.end());
+            if (!item.cover) continue;
+            coverRow_[i][std::size_t(y)] = std::uint32_t(covers_[i].size());
+            const IntRect& c = *item.cover;
+            if (y < c.y || y >= c.y + c.height) continue;
+            for (const raster::Span& s : row) {
+                const raster::SpanPixels p = raster::pixelsOf(s, width());
+                const int b = std::max(p.solidBegin, c.x), e = std::min(p.solidEnd, c.x + c.width);
+                if (b < e) covers_[i].push_back({b, e});
+            }
         }
-        first.back() = std::uint32_t(runs.size());
+        spanRow_[i].back() = std::uint32_t(spans.size());
+        if (item.cover) coverRow_[i].back() = std::uint32_t(covers_[i].size());
     }
 }
 
 template <class Painter>
-void DirectFrame::paintRow(const raster::Region& region, std::size_t firstAbove, Painter& painter, int y) {
-    const auto& spans = rows_.of(region, y);
+void DirectFrame::paintRow(std::span<const raster::Span> spans, std::size_t firstAbove, Painter& painter, int y) {
     if (spans.empty()) return;
     covered_.clear();
     for (std::size_t i = firstAbove; i < items_.size(); ++i) {
@@ -82,7 +94,7 @@ void DirectFrame::paintRow(const raster::Region& region, std::size_t firstAbove,
 void DirectFrame::paint(const DirectItem& item) {
     const std::size_t first = std::size_t(&item - items_.data());
     if (first < paintedEnd_) return;
-    if (!coversFound_) findCovers();
+    if (!spansFound_) findSpans();
     cairo_surface_flush(surface_);
     const std::size_t end = groupEnd_[first];
     int rowBegin = height(), rowEnd = 0;
@@ -91,14 +103,17 @@ void DirectFrame::paint(const DirectItem& item) {
         rowEnd = std::max(rowEnd, items_[i].region.rowEnd);
     }
     for (int y = rowBegin; y < rowEnd; ++y)
-        for (std::size_t i = first; i < end; ++i)
-            std::visit([&](const auto& p) { paintRow(items_[i].region, i + 1, p, y); }, items_[i].painter);
+        for (std::size_t i = first; i < end; ++i) {
+            const std::span<const raster::Span> spans(spans_[i].data() + spanRow_[i][std::size_t(y)],
+                                                      spans_[i].data() + spanRow_[i][std::size_t(y) + 1]);
+            std::visit([&](const auto& p) { paintRow(spans, i + 1, p, y); }, items_[i].painter);
+        }
     paintedEnd_ = end;
     cairo_surface_mark_dirty(surface_);
 }
 
 void DirectFrame::paintBackground(std::uint32_t rgb) {
-    if (!coversFound_) findCovers();
+    if (!spansFound_) findSpans();
     cairo_surface_flush(surface_);
     const raster::Region screen = raster::regionOf(
         {{{0, 0}, {double(width()), 0}, {double(width()), double(height())}, {0, double(height())}}}, height());
@@ -113,7 +128,7 @@ void DirectFrame::paintBackground(std::uint32_t rgb) {
         return false;
     };
     for (int y = screen.rowBegin; y < screen.rowEnd; ++y)
-        if (!wholeRowCovered(y)) paintRow(screen, 0, solid, y);
+        if (!wholeRowCovered(y)) paintRow(rows_.of(screen, y), 0, solid, y);
     cairo_surface_mark_dirty(surface_);
 }
 

@@ -7,6 +7,7 @@
 #include <cairo.h>
 
 #include <optional>
+#include <span>
 #include <unordered_map>
 #include <variant>
 #include <vector>
@@ -21,7 +22,9 @@ namespace rt::render {
 struct DirectItem {
     const DisplayObject* object = nullptr;
     raster::Region region;
-    std::optional<raster::Region> cover;  // where every pixel is replaced
+    // Where within the region every pixel is replaced (target pixels); none when
+    // the painter lays anything over what is there.
+    std::optional<IntRect> cover;
     std::variant<raster::CopyPainter, raster::SamplePainter, raster::GradientPainter> painter;
 };
 
@@ -53,9 +56,9 @@ public:
 
 private:
     template <class Painter>
-    void paintRow(const raster::Region& region, std::size_t firstAbove, Painter& painter, int y);
-    // The wholly replaced pixels of each item, row by row, found once per frame.
-    void findCovers();
+    void paintRow(std::span<const raster::Span> spans, std::size_t firstAbove, Painter& painter, int y);
+    // Each item's spans and wholly replaced pixels, row by row, found once per frame.
+    void findSpans();
 
     BitmapData& target_;
     cairo_surface_t* surface_;
@@ -66,9 +69,11 @@ private:
     std::unordered_map<const DisplayObject*, Matrix> placements_;
     raster::RowSpans rows_;
     std::vector<raster::Run> covered_;
-    bool coversFound_ = false;
+    bool spansFound_ = false;
+    std::vector<std::vector<raster::Span>> spans_;      // per item, all rows
+    std::vector<std::vector<std::uint32_t>> spanRow_;   // per item: rows' first span, height + 1 entries
     std::vector<std::vector<raster::Run>> covers_;      // per item, all rows
-    std::vector<std::vector<std::uint32_t>> coverRow_;  // per item: rows' first run, height + 1 entries
+    std::vector<std::vector<std::uint32_t>> coverRow_;  // per item with a cover: rows' first run, height + 1 entries
 };
 
 }  // namespace rt::render

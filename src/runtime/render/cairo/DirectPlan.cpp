@@ -117,7 +117,7 @@ bool TreeRenderer::planItem(const DisplayObject& o, const Matrix& m, double alph
                         regionFor(o, quadOf({}, ox, oy, cairo_image_surface_get_width(s), cairo_image_surface_get_height(s)),
                                   frame),
                         std::nullopt, raster::CopyPainter{pixels, cairo_image_surface_get_stride(s) / 4, ox, oy, opaque}};
-        if (opaque.width > 0) item.cover = regionFor(o, quadOf({}, opaque.x, opaque.y, opaque.width, opaque.height), frame);
+        if (opaque.width > 0) item.cover = opaque;
         frame.add(std::move(item));
         return true;
     }
@@ -131,13 +131,13 @@ bool TreeRenderer::planItem(const DisplayObject& o, const Matrix& m, double alph
         if (wholePixels(pm)) {
             const raster::CopyPainter copy{bmd->data(), bmd->stride() / 4, int(pm.tx), int(pm.ty),
                                            {int(pm.tx), int(pm.ty), bmd->width(), bmd->height()}};
-            frame.add({&o, region, region, copy});
+            frame.add({&o, region, copy.opaque, copy});
             return true;
         }
         // A turned or scaled picture at rest is left to Cairo's exact edges and
         // filtering; in motion, nearest sampling looks the same and costs far less.
         if (!frame.moving(o, pm)) return false;
-        frame.add({&o, region, region,
+        frame.add({&o, region, IntRect{0, 0, frame.width(), frame.height()},
                    raster::SamplePainter{bmd->data(), bmd->width(), bmd->height(), bmd->stride() / 4,
                                          pm.inverted(), false}});
         return true;

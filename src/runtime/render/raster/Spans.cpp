@@ -95,13 +95,6 @@ const std::vector<Span>& RowSpans::of(const Region& r, int y) {
     return result_;
 }
 
-void addSolidRuns(RowSpans& rows, const Region& r, int y, int width, std::vector<Run>& runs) {
-    for (const Span& s : rows.of(r, y)) {
-        const SpanPixels p = pixelsOf(s, width);
-        if (p.solidBegin < p.solidEnd) runs.push_back({p.solidBegin, p.solidEnd});
-    }
-}
-
 void sortAndMerge(std::vector<Run>& runs) {
     if (runs.size() < 2) return;
     std::sort(runs.begin(), runs.end(), [](const Run& a, const Run& b) { return a.begin < b.begin; });

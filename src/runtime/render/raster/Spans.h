@@ -76,8 +76,6 @@ private:
 struct Run {
     int begin, end;
 };
-// Adds the wholly covered pixels of the region's row to `runs` (unsorted).
-void addSolidRuns(RowSpans& rows, const Region& r, int y, int width, std::vector<Run>& runs);
 void sortAndMerge(std::vector<Run>& runs);
 
 // Paints every pixel of the region the runs leave free: painter.fill(row, y, x0, x1)
