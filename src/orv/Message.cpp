@@ -6,6 +6,7 @@
 #include "orv/Content.h"
 #include "orv/Device.h"
 #include "orv/FileUtils.h"
+#include "orv/PageUtils.h"
 #include "orv/Pager.h"
 #include "runtime/files/FileError.h"
 #include "runtime/text/TextField.h"
@@ -138,15 +139,9 @@ void Message::slidOut() {
 }
 
 void Message::removeAnimation() {
-    if (anime) {
-        anime->removeChildren();
-        anime->removeFromParent();
-        anime.reset();
-    }
-    if (loader) {
-        loader->unload();
-        loader.reset();
-    }
+    PageUtils::removeAnimation(loader, anime);
+    anime.reset();
+    loader.reset();
     messageLoaded = false;
 }
 

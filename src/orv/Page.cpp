@@ -100,11 +100,7 @@ void Page::killSounds(const LoaderPtr& loader, bool resume) {
 }
 
 void Page::removeAnimation(const LoaderPtr& loader, const rt::DisplayObjectPtr& anime) {
-    if (anime) {
-        if (auto* sprite = dynamic_cast<rt::Sprite*>(anime.get())) sprite->removeChildren();
-        anime->removeFromParent();
-    }
-    if (loader) loader->unload();
+    PageUtils::removeAnimation(loader, anime);
 }
 
 rt::BitmapPtr Page::pageWideBitmap(const rt::BitmapDataPtr& data, const char* name) const {

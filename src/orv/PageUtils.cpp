@@ -41,6 +41,14 @@ void playClipsIn(const rt::Sprite& parent, bool play, bool rewind) {
 
 }  // namespace
 
+void PageUtils::removeAnimation(const LoaderPtr& loader, const rt::DisplayObjectPtr& anime) {
+    if (anime) {
+        if (auto* sprite = dynamic_cast<rt::Sprite*>(anime.get())) sprite->removeChildren();
+        anime->removeFromParent();
+    }
+    if (loader) loader->unload();
+}
+
 void PageUtils::playAllMovieClips(Page& page, bool play, bool rewind) {
     for (const auto& layer : page.layers) {
         if (layer) playClipsIn(*layer, play, rewind);

@@ -3,6 +3,7 @@
 // every animation of a page.
 #include "runtime/display/Bitmap.h"
 #include "runtime/display/Sprite.h"
+#include "orv/Loader.h"
 
 namespace orv {
 
@@ -21,6 +22,10 @@ public:
     // Every animation in the page's layers, and the animations inside them, plays on (or
     // stops) at its current frame, or at frame 1 when rewinding.
     static void playAllMovieClips(Page& page, bool play, bool rewind = false);
+
+    // Empties and detaches an animation, and stops and unloads what its loader holds;
+    // either may be missing.
+    static void removeAnimation(const LoaderPtr& loader, const rt::DisplayObjectPtr& anime);
 };
 
 }  // namespace orv
