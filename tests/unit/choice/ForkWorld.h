@@ -13,6 +13,7 @@
 #include "runtime/host/AppRunner.h"
 #include "runtime/render/Render.h"
 #include "runtime/sound/Sound.h"
+#include "support/HeadlessOptions.h"
 #include "support/TempDir.h"
 
 namespace gwtest {
@@ -52,12 +53,7 @@ class ForkWorld {
 public:
     // Restored onto page 4 after the intro, with the intro video already seen.
     ForkWorld(int width = 1080, int height = 1920) : width_(width), height_(height) {
-        rt::HostOptions options;
-        options.bookDir = GW_SOURCE_DIR "/book";
-        options.dataDir = data_.path().string();
-        options.width = width;
-        options.height = height;
-        options.headless = true;
+        const rt::HostOptions options = headlessOptions(GW_SOURCE_DIR "/book", data_.path(), width, height);
         runner_ = std::make_unique<rt::AppRunner>([]() -> std::unique_ptr<rt::App> { return std::make_unique<Host>(); }, options,
                                                   std::make_unique<CountingSounds>(plays_));
         runner_->start();

@@ -17,6 +17,7 @@
 #include "runtime/render/Render.h"
 #include "runtime/sound/Sound.h"
 #include "runtime/text/TextField.h"
+#include "support/HeadlessOptions.h"
 #include "support/TempDir.h"
 
 namespace gwtest {
@@ -27,12 +28,7 @@ public:
     static constexpr int H = 1920;
 
     explicit MessageWorld(const std::string& language = "en") {
-        rt::HostOptions options;
-        options.bookDir = GW_SOURCE_DIR "/book";
-        options.dataDir = data_.path().string();
-        options.width = W;
-        options.height = H;
-        options.headless = true;
+        const rt::HostOptions options = headlessOptions(GW_SOURCE_DIR "/book", data_.path(), W, H);
         runner_ = std::make_unique<rt::AppRunner>([]() -> std::unique_ptr<rt::App> { return std::make_unique<Host>(); },
                                                   options, rt::makeNullSoundSystem(options.bookDir));
         runner_->start();

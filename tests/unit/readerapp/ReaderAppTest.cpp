@@ -7,6 +7,7 @@
 #include "runtime/files/Folders.h"
 #include "runtime/host/AppRunner.h"
 #include "runtime/sound/Sound.h"
+#include "support/HeadlessOptions.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -21,12 +22,7 @@ struct BrokenBook {
     explicit BrokenBook(const char* missing) {
         fs::copy(GW_SOURCE_DIR "/book", book.path(), fs::copy_options::recursive);
         fs::remove(book.path() / missing);
-        rt::HostOptions options;
-        options.bookDir = book.path().string();
-        options.dataDir = data.path().string();
-        options.width = 540;
-        options.height = 960;
-        options.headless = true;
+        const rt::HostOptions options = gwtest::headlessOptions(book.path(), data.path(), 540, 960);
         runner = std::make_unique<rt::AppRunner>(&app::makeReaderApp, options,
                                                  rt::makeNullSoundSystem(options.bookDir));
         runner->start();

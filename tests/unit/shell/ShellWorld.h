@@ -14,6 +14,7 @@
 #include "runtime/files/Folders.h"
 #include "runtime/host/AppRunner.h"
 #include "runtime/sound/Sound.h"
+#include "support/HeadlessOptions.h"
 #include "support/TempDir.h"
 
 namespace gwtest {
@@ -24,12 +25,7 @@ public:
     static constexpr int H = 1920;
 
     ShellWorld() {
-        rt::HostOptions options;
-        options.bookDir = GW_SOURCE_DIR "/book";
-        options.dataDir = data_.path().string();
-        options.width = W;
-        options.height = H;
-        options.headless = true;
+        const rt::HostOptions options = headlessOptions(GW_SOURCE_DIR "/book", data_.path(), W, H);
         runner_ = std::make_unique<rt::AppRunner>(&makeApp, options, rt::makeNullSoundSystem(options.bookDir));
     }
     // The accelerometer is the process's: the next test starts upright.
