@@ -147,7 +147,9 @@ public:
 
 struct RealSheet {
     rt::Stage stage{W, H};
-    rt::BitmapData screen{W, H, false};
+    // Shared, as the host holds its screen: a frame then repaints only what changed.
+    rt::BitmapDataPtr screenData = std::make_shared<rt::BitmapData>(W, H, false);
+    rt::BitmapData& screen = *screenData;
     rt::SpritePtr app = rt::make<rt::Sprite>(), book = rt::make<rt::Sprite>(), pagerBox = rt::make<rt::Sprite>(),
                   over = rt::make<rt::Sprite>(), root = rt::make<rt::Sprite>();
     std::unique_ptr<BenchPage> page1, page2;

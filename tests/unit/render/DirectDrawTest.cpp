@@ -8,6 +8,7 @@
 #include "runtime/display/Bitmap.h"
 #include "runtime/display/Stage.h"
 #include "runtime/render/Render.h"
+#include "tests/unit/render/Pattern.h"
 #include "tests/unit/render/Probe.h"
 
 using namespace rt;
@@ -15,13 +16,6 @@ using namespace rt;
 namespace {
 
 constexpr int S = 200;
-
-BitmapDataPtr pattern(int w, int h, std::uint32_t tint) {
-    auto b = std::make_shared<BitmapData>(w, h, false);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) b->setPixel32(x, y, 0xFF000000u | (tint ^ std::uint32_t((x / 4 * 37 + y / 4 * 11) & 0x3F3F3F)));
-    return b;
-}
 
 struct Frames {
     BitmapData direct{S, S, false}, cairo{S, S, true};

@@ -80,6 +80,7 @@ cairo_surface_t* BitmapCache::surfaceOfSize(int width, int height) {
 
 void BitmapCache::store(const CacheKey& k, int boxX, int boxY) {
     key_ = k;
+    ++generation_;
     boxX_ = boxX;
     boxY_ = boxY;
     cairo_surface_t* s = surface_.get();

@@ -33,12 +33,15 @@ public:
     int boxY() const { return boxY_; }
     // Within the surface; empty when no part of the picture is wholly opaque.
     const IntRect& opaqueBox() const { return opaqueBox_; }
+    // Counts the pictures stored: a picture drawn again has a new one.
+    std::uint64_t generation() const { return generation_; }
 
 private:
     SurfaceHandle surface_;
     CacheKey key_;
     int boxX_ = 0, boxY_ = 0;
     IntRect opaqueBox_;
+    std::uint64_t generation_ = 0;
 };
 
 }  // namespace rt::render

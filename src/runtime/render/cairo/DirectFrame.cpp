@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "runtime/render/cairo/FrameDamage.h"
+
 namespace rt::render {
 
 namespace {
@@ -14,11 +16,47 @@ std::unordered_map<const DisplayObject*, Matrix>& lastPlacements() {
     return last;
 }
 
+// The last frame the span routines drew wholly, and the screen as it left it.
+// Renderer state across frames, like the placements. Only a screen held by a
+// shared pointer is known again for sure: another at the same address is not it.
+struct LastFrame {
+    bool valid = false;
+    std::weak_ptr<const BitmapData> screen;
+    const std::uint32_t* pixels = nullptr;
+    int width = 0, height = 0;
+    std::uint64_t version = 0;
+    std::uint32_t background = 0;
+    std::vector<DirectItem> items;
+    std::vector<ItemSpans> spans;
+};
+LastFrame& lastFrame() {
+    static LastFrame last;
+    return last;
+}
+
 }  // namespace
 
 DirectFrame::DirectFrame(BitmapData& target, cairo_surface_t* surface) : target_(target), surface_(surface) {}
 
-DirectFrame::~DirectFrame() { lastPlacements() = std::move(placements_); }
+// Runs once the screen is marked changed: its version then is the one to find again.
+DirectFrame::~DirectFrame() {
+    lastPlacements() = std::move(placements_);
+    LastFrame& last = lastFrame();
+    last.valid = spansFound_ && !cairoDraws_ && background_.has_value();
+    if (!last.valid) {
+        last.items.clear();
+        last.spans.clear();
+        return;
+    }
+    last.screen = target_.weak_from_this();
+    last.pixels = target_.data();
+    last.width = width();
+    last.height = height();
+    last.version = target_.version();
+    last.background = *background_;
+    last.items = std::move(items_);
+    last.spans = std::move(spans_);
+}
 
 void DirectFrame::add(DirectItem item) {
     const std::size_t i = items_.size();
@@ -51,17 +89,17 @@ void DirectFrame::findSpans() {
     spansFound_ = true;
     const std::size_t n = items_.size(), rows = std::size_t(height());
     spans_.assign(n, {});
-    spanRow_.assign(n, std::vector<std::uint32_t>(rows + 1));
     covers_.assign(n, {});
     coverRow_.assign(n, {});
     for (std::size_t i = 0; i < n; ++i) {
         const DirectItem& item = items_[i];
-        auto& spans = spans_[i];
+        ItemSpans& spans = spans_[i];
+        spans.rowStart.resize(rows + 1);
         if (item.cover) coverRow_[i].resize(rows + 1);
         for (int y = 0; y < height(); ++y) {
-            spanRow_[i][std::size_t(y)] = std::uint32_t(spans.size());
+            spans.rowStart[std::size_t(y)] = std::uint32_t(spans.spans.size());
             const auto& row = rows_.of(item.region, y);
-            spans.insert(spans.end(), row.begin(), row.end());
+            spans.spans.insert(spans.spans.end(), row.begin(), row.end());
             if (!item.cover) continue;
             coverRow_[i][std::size_t(y)] = std::uint32_t(covers_[i].size());
             const IntRect& c = *item.cover;
@@ -72,15 +110,32 @@ void DirectFrame::findSpans() {
                 if (b < e) covers_[i].push_back({b, e});
             }
         }
-        spanRow_[i].back() = std::uint32_t(spans.size());
+        spans.rowStart.back() = std::uint32_t(spans.spans.size());
         if (item.cover) coverRow_[i].back() = std::uint32_t(covers_[i].size());
     }
+    findDamage();
+}
+
+void DirectFrame::findDamage() {
+    damage_.assign(std::size_t(height()), {0, width()});
+    const LastFrame& last = lastFrame();
+    // The screen must hold exactly what the last frame left, drawn from the same
+    // kind of items; a Cairo drawing anywhere repaints the whole frame.
+    if (!last.valid || cairoDraws_ || !background_ || last.screen.lock().get() != &target_ ||
+        last.pixels != target_.data() || last.width != width() || last.height != height() ||
+        last.version != target_.version() || last.background != *background_ || last.items.size() != items_.size())
+        return;
+    damagedRows(last.items, last.spans, items_, spans_, width(), damage_);
 }
 
 template <class Painter>
 void DirectFrame::paintRow(std::span<const raster::Span> spans, std::size_t firstAbove, Painter& painter, int y) {
-    if (spans.empty()) return;
+    const raster::Run damage = damage_[std::size_t(y)];
+    if (spans.empty() || damage.begin >= damage.end) return;
     covered_.clear();
+    // Pixels this frame leaves as they are count as covered.
+    if (damage.begin > 0) covered_.push_back({0, damage.begin});
+    if (damage.end < width()) covered_.push_back({damage.end, width()});
     for (std::size_t i = firstAbove; i < items_.size(); ++i) {
         if (coverRow_[i].empty()) continue;
         const auto* runs = covers_[i].data();
@@ -103,16 +158,14 @@ void DirectFrame::paint(const DirectItem& item) {
         rowEnd = std::max(rowEnd, items_[i].region.rowEnd);
     }
     for (int y = rowBegin; y < rowEnd; ++y)
-        for (std::size_t i = first; i < end; ++i) {
-            const std::span<const raster::Span> spans(spans_[i].data() + spanRow_[i][std::size_t(y)],
-                                                      spans_[i].data() + spanRow_[i][std::size_t(y) + 1]);
-            std::visit([&](const auto& p) { paintRow(spans, i + 1, p, y); }, items_[i].painter);
-        }
+        for (std::size_t i = first; i < end; ++i)
+            std::visit([&](const auto& p) { paintRow(spans_[i].row(y), i + 1, p, y); }, items_[i].painter);
     paintedEnd_ = end;
     cairo_surface_mark_dirty(surface_);
 }
 
 void DirectFrame::paintBackground(std::uint32_t rgb) {
+    background_ = rgb;
     if (!spansFound_) findSpans();
     cairo_surface_flush(surface_);
     const raster::Region screen = raster::regionOf(

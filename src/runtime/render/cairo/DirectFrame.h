@@ -3,9 +3,12 @@
 // instead of through Cairo: opaque pictures (placed at whole pixels, or turned and
 // scaled) and linear-gradient rectangles, each cut by its clip polygon. Planned
 // before the frame is drawn, in drawing order, so that nothing is drawn where an
-// opaque picture drawn later covers it wholly, the background included.
+// opaque picture drawn later covers it wholly, the background included. When the
+// span routines draw the whole frame, only what changed since the frame before on
+// the same screen is painted again.
 #include <cairo.h>
 
+#include <memory>
 #include <optional>
 #include <span>
 #include <unordered_map>
@@ -26,6 +29,19 @@ struct DirectItem {
     // the painter lays anything over what is there.
     std::optional<IntRect> cover;
     std::variant<raster::CopyPainter, raster::SamplePainter, raster::GradientPainter> painter;
+    // The pixels the painter reads, kept alive while the next frame compares its
+    // items with these, and their version.
+    std::shared_ptr<const void> source;
+    std::uint64_t sourceVersion = 0;
+};
+
+// Each item's spans over all rows: row y's are spans[rowStart[y] .. rowStart[y + 1]).
+struct ItemSpans {
+    std::vector<raster::Span> spans;
+    std::vector<std::uint32_t> rowStart;
+    std::span<const raster::Span> row(int y) const {
+        return {spans.data() + rowStart[std::size_t(y)], spans.data() + rowStart[std::size_t(y) + 1]};
+    }
 };
 
 class DirectFrame {
@@ -41,7 +57,10 @@ public:
 
     void add(DirectItem item);
     // Cairo draws something here, between the items added before and after.
-    void cairoDrawsHere() { groupStarts_ = true; }
+    void cairoDrawsHere() {
+        groupStarts_ = true;
+        cairoDraws_ = true;
+    }
     // The item planned for `o`, met in drawing order.
     const DirectItem* itemFor(const DisplayObject& o);
     // Paints the item together with the items after it that nothing drawn by Cairo
@@ -57,21 +76,24 @@ public:
 private:
     template <class Painter>
     void paintRow(std::span<const raster::Span> spans, std::size_t firstAbove, Painter& painter, int y);
-    // Each item's spans and wholly replaced pixels, row by row, found once per frame.
+    // Each item's spans and wholly replaced pixels, row by row, found once per frame,
+    // and the pixels of each row to paint.
     void findSpans();
+    void findDamage();
 
     BitmapData& target_;
     cairo_surface_t* surface_;
     std::vector<DirectItem> items_;
     std::vector<std::size_t> groupEnd_;  // per item: the first item after its group
-    bool groupStarts_ = true;
+    bool groupStarts_ = true, cairoDraws_ = false;
+    std::optional<std::uint32_t> background_;
     std::size_t nextItem_ = 0, paintedEnd_ = 0;
     std::unordered_map<const DisplayObject*, Matrix> placements_;
     raster::RowSpans rows_;
     std::vector<raster::Run> covered_;
     bool spansFound_ = false;
-    std::vector<std::vector<raster::Span>> spans_;      // per item, all rows
-    std::vector<std::vector<std::uint32_t>> spanRow_;   // per item: rows' first span, height + 1 entries
+    std::vector<ItemSpans> spans_;                      // per item
+    std::vector<raster::Run> damage_;                   // per row: the pixels painted this frame
     std::vector<std::vector<raster::Run>> covers_;      // per item, all rows
     std::vector<std::vector<std::uint32_t>> coverRow_;  // per item with a cover: rows' first run, height + 1 entries
 };

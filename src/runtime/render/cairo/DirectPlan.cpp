@@ -82,6 +82,7 @@ bool drawsItself(const DisplayObject& o) {
 
 void TreeRenderer::planDirect(const DisplayObject& root, DirectFrame& frame) {
     direct_ = &frame;
+    if (drawsItself(root)) frame.cairoDrawsHere();
     if (root.isContainer())
         for (const auto& c : static_cast<const Sprite&>(root).children()) planChild(*c, {}, 1);
     directHere_ = true;
@@ -116,7 +117,8 @@ bool TreeRenderer::planItem(const DisplayObject& o, const Matrix& m, double alph
         DirectItem item{&o,
                         regionFor(o, quadOf({}, ox, oy, cairo_image_surface_get_width(s), cairo_image_surface_get_height(s)),
                                   frame),
-                        std::nullopt, raster::CopyPainter{pixels, cairo_image_surface_get_stride(s) / 4, ox, oy, opaque}};
+                        std::nullopt, raster::CopyPainter{pixels, cairo_image_surface_get_stride(s) / 4, ox, oy, opaque},
+                        const_cast<DisplayObject&>(o).renderCache(), cache->generation()};
         if (opaque.width > 0) item.cover = opaque;
         frame.add(std::move(item));
         return true;
@@ -131,7 +133,7 @@ bool TreeRenderer::planItem(const DisplayObject& o, const Matrix& m, double alph
         if (wholePixels(pm)) {
             const raster::CopyPainter copy{bmd->data(), bmd->stride() / 4, int(pm.tx), int(pm.ty),
                                            {int(pm.tx), int(pm.ty), bmd->width(), bmd->height()}};
-            frame.add({&o, region, copy.opaque, copy});
+            frame.add({&o, region, copy.opaque, copy, b->bitmapData(), bmd->version()});
             return true;
         }
         // A turned or scaled picture at rest is left to Cairo's exact edges and
@@ -139,7 +141,8 @@ bool TreeRenderer::planItem(const DisplayObject& o, const Matrix& m, double alph
         if (!frame.moving(o, pm)) return false;
         frame.add({&o, region, IntRect{0, 0, frame.width(), frame.height()},
                    raster::SamplePainter{bmd->data(), bmd->width(), bmd->height(), bmd->stride() / 4,
-                                         pm.inverted(), false}});
+                                         pm.inverted(), false},
+                   b->bitmapData(), bmd->version()});
         return true;
     }
     const Graphics* g = leafGraphics(o);
@@ -154,7 +157,7 @@ bool TreeRenderer::planItem(const DisplayObject& o, const Matrix& m, double alph
     p.ty = toGradient.c / 1638.4;
     p.t0 = (toGradient.tx + 819.2) / 1638.4;
     p.darken = o.blendMode() == BlendMode::Darken;
-    frame.add({&o, regionFor(o, quadOf(m, rect->a, rect->b, rect->c, rect->d), frame), std::nullopt, p});
+    frame.add({&o, regionFor(o, quadOf(m, rect->a, rect->b, rect->c, rect->d), frame), std::nullopt, p, nullptr, 0});
     return true;
 }
 

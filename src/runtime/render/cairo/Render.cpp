@@ -1,5 +1,7 @@
 #include "runtime/render/Render.h"
 
+#include <optional>
+
 #include "runtime/render/cairo/CairoSurface.h"
 #include "runtime/render/cairo/DirectFrame.h"
 #include "runtime/render/cairo/TreeRenderer.h"
@@ -12,6 +14,7 @@ void renderStage(const Stage& stage, BitmapData& target) {
     ContextHandle cr(cairo_create(surface.get()));
     const std::uint32_t bg = stage.backgroundColor();
     TreeRenderer r(cr.get(), {});
+    std::optional<DirectFrame> frame;  // ends after the screen is marked changed below
     if (target.transparent()) {
         cairo_set_source_rgb(cr.get(), ((bg >> 16) & 255) / 255.0, ((bg >> 8) & 255) / 255.0, (bg & 255) / 255.0);
         cairo_set_operator(cr.get(), CAIRO_OPERATOR_SOURCE);
@@ -21,9 +24,9 @@ void renderStage(const Stage& stage, BitmapData& target) {
     } else {
         // An opaque screen: pictures and bands go straight into its pixels, and
         // nothing is drawn under an opaque picture, the background included.
-        DirectFrame frame(target, surface.get());
-        r.planDirect(stage, frame);
-        frame.paintBackground(bg & 0xFFFFFF);
+        frame.emplace(target, surface.get());
+        r.planDirect(stage, *frame);
+        frame->paintBackground(bg & 0xFFFFFF);
         r.drawContent(stage, {}, 1);
     }
     cr.reset();

@@ -1,0 +1,87 @@
+#include "runtime/render/cairo/FrameDamage.h"
+
+#include <algorithm>
+
+namespace rt::render {
+
+namespace {
+
+bool sameRect(const IntRect& a, const IntRect& b) {
+    return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
+}
+
+bool samePainter(const raster::CopyPainter& a, const raster::CopyPainter& b) {
+    return a.pixels == b.pixels && a.stridePixels == b.stridePixels && a.dx == b.dx && a.dy == b.dy &&
+           sameRect(a.opaque, b.opaque);
+}
+bool samePainter(const raster::SamplePainter& a, const raster::SamplePainter& b) {
+    return a.pixels == b.pixels && a.width == b.width && a.height == b.height && a.stridePixels == b.stridePixels &&
+           a.toPicture == b.toPicture && a.bilinear == b.bilinear;
+}
+bool samePainter(const raster::GradientPainter& a, const raster::GradientPainter& b) {
+    return a.tx == b.tx && a.ty == b.ty && a.t0 == b.t0 && a.darken == b.darken && a.colors == b.colors;
+}
+
+bool sameEdge(const raster::Edge& a, const raster::Edge& b) { return a.x == b.x && a.ramp == b.ramp; }
+
+struct Hull {
+    int begin = 0, end = 0;
+    void add(int b, int e) {
+        if (b >= e) return;
+        if (begin >= end) {
+            begin = b;
+            end = e;
+            return;
+        }
+        begin = std::min(begin, b);
+        end = std::max(end, e);
+    }
+};
+
+}  // namespace
+
+bool sameContent(const DirectItem& a, const DirectItem& b) {
+    if (a.source != b.source || a.sourceVersion != b.sourceVersion) return false;
+    if (a.cover.has_value() != b.cover.has_value() || (a.cover && !sameRect(*a.cover, *b.cover))) return false;
+    if (a.painter.index() != b.painter.index()) return false;
+    return std::visit(
+        [&](const auto& p) { return samePainter(p, std::get<std::decay_t<decltype(p)>>(b.painter)); }, a.painter);
+}
+
+raster::Run rowDifference(std::span<const raster::Span> before, std::span<const raster::Span> now, bool alike,
+                          int width) {
+    Hull hull;
+    if (!alike || before.size() != now.size()) {
+        for (auto spans : {before, now})
+            for (const raster::Span& s : spans) {
+                const raster::SpanPixels p = raster::pixelsOf(s, width);
+                hull.add(p.begin, p.end);
+            }
+        return {hull.begin, hull.end};
+    }
+    // The same picture cut differently: only pixels an edge that moved touches, in
+    // the place it left or the one it took, are painted differently.
+    for (std::size_t i = 0; i < now.size(); ++i) {
+        const raster::SpanPixels a = raster::pixelsOf(before[i], width), b = raster::pixelsOf(now[i], width);
+        if (!sameEdge(before[i].left, now[i].left)) hull.add(std::min(a.begin, b.begin), std::max(a.solidBegin, b.solidBegin));
+        if (!sameEdge(before[i].right, now[i].right)) hull.add(std::min(a.solidEnd, b.solidEnd), std::max(a.end, b.end));
+    }
+    return {hull.begin, hull.end};
+}
+
+void damagedRows(const std::vector<DirectItem>& before, const std::vector<ItemSpans>& beforeSpans,
+                 const std::vector<DirectItem>& items, const std::vector<ItemSpans>& spans, int width,
+                 std::vector<raster::Run>& rows) {
+    std::vector<bool> alike(items.size());
+    for (std::size_t i = 0; i < items.size(); ++i) alike[i] = sameContent(before[i], items[i]);
+    for (std::size_t y = 0; y < rows.size(); ++y) {
+        Hull hull;
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            const raster::Run d = rowDifference(beforeSpans[i].row(int(y)), spans[i].row(int(y)), alike[i], width);
+            hull.add(d.begin, d.end);
+        }
+        rows[y] = {hull.begin, hull.end};
+    }
+}
+
+}  // namespace rt::render

@@ -1,0 +1,28 @@
+#pragma once
+// What a screen frame drawn wholly by the span routines must paint again, given
+// the frame before it on the same screen: per row, the pixels where some item
+// paints differently (its picture, placement or clip changed). Elsewhere the
+// screen already holds this frame.
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "runtime/render/cairo/DirectFrame.h"
+
+namespace rt::render {
+
+// Whether two items paint the same pixels wherever their regions agree.
+bool sameContent(const DirectItem& a, const DirectItem& b);
+
+// The pixels [begin, end) of a row where two span lists may paint differently
+// (begin == end when nowhere); `alike` says whether their contents are the same.
+raster::Run rowDifference(std::span<const raster::Span> before, std::span<const raster::Span> now, bool alike,
+                          int width);
+
+// Per row of the frame, the pixels [begin, end) where `items` paint differently
+// from `before`, the items of the frame before in the same order.
+void damagedRows(const std::vector<DirectItem>& before, const std::vector<ItemSpans>& beforeSpans,
+                 const std::vector<DirectItem>& items, const std::vector<ItemSpans>& spans, int width,
+                 std::vector<raster::Run>& rows);
+
+}  // namespace rt::render

@@ -1,0 +1,142 @@
+// A screen held by the host and drawn wholly by the span routines repaints only
+// what changed since its last frame: each frame must equal the same frame drawn
+// from scratch on a fresh screen, pixel for pixel.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <vector>
+
+#include "runtime/display/Bitmap.h"
+#include "runtime/display/Stage.h"
+#include "runtime/render/Render.h"
+#include "tests/unit/render/Pattern.h"
+
+using namespace rt;
+
+namespace {
+
+constexpr int S = 200;
+
+// A sheet turning over two pages: the revealed page and the turned flap cut along
+// a fold that moves with t, and a darkening band along it.
+struct Sheet {
+    Stage stage{S, S};
+    BitmapPtr below = make<Bitmap>(pattern(S, S, 0x806040)), revealed = make<Bitmap>(pattern(S, S, 0x405080)),
+              flap = make<Bitmap>(pattern(S, S, 0xA09070), true), badge = make<Bitmap>(pattern(30, 30, 0x10F0F0));
+    ShapePtr band = make<Shape>();
+    ShapePtr square = make<Shape>();  // drawn by Cairo, when on the stage
+
+    Sheet() {
+        square->graphics().beginFill(0xFF0000);
+        square->graphics().drawRect(20, 120, 40, 40);
+        stage.setBackgroundColor(0x204060);
+        band->graphics().beginGradientFill(GradientType::Linear,
+                                           {{0xBBAAAA, 0, 0}, {0x353535, 1, 130}, {0x998888, 0, 255}},
+                                           Matrix::gradientBox(300, 40, kPi / 2));
+        band->graphics().drawRect(0, 0, 300, 40);
+        band->setBlendMode(BlendMode::Darken);
+        badge->setPosition(150, 20);
+        for (const auto& o : std::vector<DisplayObjectPtr>{below, revealed, flap, band, badge}) stage.addChild(o);
+    }
+    void turnTo(double t) {
+        const double foot = 200 - 120 * t, top = 200 - 60 * t;  // where the fold meets the bottom and the top
+        revealed->setClipPolygon({{foot, S}, {S, S}, {S, 0}, {top, 0}});
+        flap->setRotation(10 + 15 * t);
+        flap->setPosition(foot - 40, -30 + 5 * t);
+        flap->setClipPolygon({{foot - 90, S}, {foot, S}, {top, 0}, {top - 60, 0}});
+        const double theta = std::atan2(-S, top - foot);
+        band->setRotation(theta * 180 / kPi);
+        band->setPosition(foot + 20 * std::sin(theta), S - 20 * std::cos(theta));
+        band->setClipPolygon({{foot - 90, S}, {S, S}, {S, 0}, {top - 60, 0}});
+    }
+};
+
+using Step = std::function<void(Sheet&)>;
+
+// Each step changes the sheet; `screenHook` may draw into the held screen before
+// the frame. The steps are drawn on one held screen, then on a second sheet each
+// on a fresh screen, and the frames compared. Both sheets live to the end, so no
+// object of the second takes the place of one of the first.
+void expectRepaintsMatchFreshFrames(const std::vector<Step>& steps,
+                                    const std::function<void(std::size_t, BitmapData&)>& screenHook = {}) {
+    std::vector<BitmapData> held;
+    Sheet first;
+    auto screen = std::make_shared<BitmapData>(S, S, false);
+    for (std::size_t k = 0; k < steps.size(); ++k) {
+        steps[k](first);
+        if (screenHook) screenHook(k, *screen);
+        render::renderStage(first.stage, *screen);
+        held.push_back(*screen);
+    }
+    Sheet sheet;
+    for (std::size_t k = 0; k < steps.size(); ++k) {
+        steps[k](sheet);
+        auto fresh = std::make_shared<BitmapData>(S, S, false);
+        render::renderStage(sheet.stage, *fresh);
+        int differing = 0;
+        for (int y = 0; y < S; ++y)
+            for (int x = 0; x < S; ++x) differing += held[k].getPixel32(x, y) != fresh->getPixel32(x, y);
+        EXPECT_EQ(differing, 0) << "step " << k;
+    }
+}
+
+}  // namespace
+
+TEST(Repaint, SheetMovingFrameAfterFrameEqualsFramesDrawnFromScratch) {
+    std::vector<Step> steps;
+    for (double t : {0.1, 0.12, 0.15, 0.3, 0.31, 0.6, 0.58, 0.9})
+        steps.push_back([t](Sheet& sheet) { sheet.turnTo(t); });
+    expectRepaintsMatchFreshFrames(steps);
+}
+
+TEST(Repaint, PictureWhoseClipAloneMovesIsRepaintedAlongItsEdge) {
+    std::vector<Step> steps;
+    for (double t : {0.1, 0.13, 0.2, 0.5, 0.45, 0.8})
+        steps.push_back([t](Sheet& sheet) {
+            sheet.flap->setVisible(false);
+            sheet.band->setVisible(false);
+            sheet.turnTo(t);
+        });
+    expectRepaintsMatchFreshFrames(steps);
+}
+
+TEST(Repaint, OtherChangesBetweenFramesAreRepainted) {
+    expectRepaintsMatchFreshFrames({[](Sheet& s) { s.turnTo(0.2); },
+                                    [](Sheet& s) { s.turnTo(0.25); },
+                                    [](Sheet& s) {
+                                        s.badge->setPosition(20, 60);  // away from the sheet
+                                        s.turnTo(0.27);
+                                    },
+                                    [](Sheet& s) {
+                                        s.below->bitmapData()->fillRect({0, 0, 60, 60}, 0xFF00FF00);
+                                        s.turnTo(0.3);
+                                    },
+                                    [](Sheet& s) {
+                                        s.stage.setBackgroundColor(0x602020);
+                                        s.below->setVisible(false);
+                                        s.turnTo(0.32);
+                                    },
+                                    [](Sheet& s) {
+                                        s.below->setVisible(true);
+                                        s.turnTo(0.35);
+                                    },
+                                    [](Sheet& s) {
+                                        s.stage.addChild(s.square);
+                                        s.turnTo(0.38);
+                                    },
+                                    [](Sheet& s) { s.turnTo(0.4); },
+                                    [](Sheet& s) {
+                                        s.stage.removeChild(s.square.get());
+                                        s.turnTo(0.45);
+                                    },
+                                    [](Sheet& s) { s.turnTo(0.5); }});
+}
+
+TEST(Repaint, ScreenDrawnOverByOthersIsRepaintedWhole) {
+    expectRepaintsMatchFreshFrames({[](Sheet& s) { s.turnTo(0.2); }, [](Sheet& s) { s.turnTo(0.22); },
+                                    [](Sheet& s) { s.turnTo(0.24); }},
+                                   [](std::size_t k, BitmapData& screen) {
+                                       if (k == 2) screen.fillRect({0, 0, S, S}, 0xFFFFFFFF);
+                                   });
+}
