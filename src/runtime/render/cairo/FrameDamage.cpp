@@ -62,9 +62,11 @@ raster::Run rowDifference(std::span<const raster::Span> before, std::span<const 
     // The same picture cut differently: only pixels an edge that moved touches, in
     // the place it left or the one it took, are painted differently.
     for (std::size_t i = 0; i < now.size(); ++i) {
+        const bool leftMoved = !sameEdge(before[i].left, now[i].left), rightMoved = !sameEdge(before[i].right, now[i].right);
+        if (!leftMoved && !rightMoved) continue;  // most rows: worked out no further
         const raster::SpanPixels a = raster::pixelsOf(before[i], width), b = raster::pixelsOf(now[i], width);
-        if (!sameEdge(before[i].left, now[i].left)) hull.add(std::min(a.begin, b.begin), std::max(a.solidBegin, b.solidBegin));
-        if (!sameEdge(before[i].right, now[i].right)) hull.add(std::min(a.solidEnd, b.solidEnd), std::max(a.end, b.end));
+        if (leftMoved) hull.add(std::min(a.begin, b.begin), std::max(a.solidBegin, b.solidBegin));
+        if (rightMoved) hull.add(std::min(a.solidEnd, b.solidEnd), std::max(a.end, b.end));
     }
     return {hull.begin, hull.end};
 }
