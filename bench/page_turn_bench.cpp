@@ -18,8 +18,8 @@
 #include <vector>
 
 #include "orv/Page.h"
+#include "orv/PageCommonAssets.h"
 #include "orv/Pager.h"
-#include "pages/PageCommonAssets.h"
 #include "runtime/display/Bitmap.h"
 #include "runtime/display/Stage.h"
 #include "runtime/files/Files.h"
@@ -137,7 +137,7 @@ public:
         : orv::Page(app, book, over, W, H, num, {book, book, over}) {
         auto background = rt::make<rt::Sprite>(), framed = rt::make<rt::Sprite>(), top = rt::make<rt::Sprite>();
         addBackgroundBookContainer(nullptr, background.get(), back);
-        addFrameBookContainer(pages::PageCommonAssets::Frame512, framed.get());
+        addFrameBookContainer(orv::PageCommonAssets::Frame512, framed.get());
         auto badge = rt::make<rt::Bitmap>(bookPicture("MapSelectPage.png"), true);
         badge->setPosition(W - 140, 60);
         top->addChild(badge);
@@ -157,7 +157,7 @@ struct RealSheet {
     int frame = 0;
 
     RealSheet() {
-        using pages::PageCommonAssets;
+        using orv::PageCommonAssets;
         PageCommonAssets::BackA512 = bookPicture("backA512.png");
         PageCommonAssets::BackB512 = bookPicture("backB512.png");
         PageCommonAssets::Frame512 = bookPicture("frame512.png");

@@ -5,9 +5,9 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "orv/PageCommonAssets.h"
 #include "orv/Status.h"
 #include "orv/ThumbnailFile.h"
-#include "pages/PageCommonAssets.h"
 #include "runtime/files/Folders.h"
 
 namespace {
@@ -58,7 +58,7 @@ void BM_CommonAssetsInit(benchmark::State& state) {
     // The bundled book beside this file's folder.
     auto book = std::filesystem::path(__FILE__).parent_path().parent_path() / "book";
     rt::setFolders(rt::desktopFolders(book, "/nonexistent"));
-    for (auto _ : state) benchmark::DoNotOptimize(pages::PageCommonAssets::init());
+    for (auto _ : state) benchmark::DoNotOptimize(orv::PageCommonAssets::init());
 }
 BENCHMARK(BM_CommonAssetsInit)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -5,8 +5,8 @@
 
 #include "ORVENG.h"
 #include "orv/Content.h"
+#include "orv/PageCommonAssets.h"
 #include "orv/StatusJson.h"
-#include "pages/PageCommonAssets.h"
 #include "runtime/native/Native.h"
 #include "runtime/render/Render.h"
 #include "runtime/tween/Random.h"
@@ -123,7 +123,7 @@ void ORVENG::eventsPagerCallback(const std::string& event) {
 }
 
 void ORVENG::playFlipSound(unsigned n, unsigned firstChannel, unsigned cachedChannel) {
-    auto& cache = pages::PageCommonAssets::FlipSounds;
+    auto& cache = orv::PageCommonAssets::FlipSounds;
     if (n >= cache.size()) return;
     if (cache[n]) {
         soundcontrol->loadSoundAndPlay(cache[n], cachedChannel, true);
@@ -250,7 +250,7 @@ void ORVENG::captureThumbNail(unsigned pageNum) {
         rt::Bitmap screenBitmap(std::make_shared<rt::BitmapData>(screen), true);
         rt::render::drawInto(*thumb, screenBitmap, rt::Matrix::scaling(0.1, 0.1));
         Page* page = getLoadedPageReference(static_cast<int>(pageNum));
-        const auto& marker = pages::PageCommonAssets::MapSelectPage;
+        const auto& marker = orv::PageCommonAssets::MapSelectPage;
         if (page && page->isSelection && marker) {
             const int side = marker->width();
             const double f = (fullW * 0.1 * 0.8) / side;

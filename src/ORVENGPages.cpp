@@ -3,7 +3,7 @@
 
 #include "ORVENG.h"
 #include "orv/Content.h"
-#include "pages/PageCommonAssets.h"
+#include "orv/PageCommonAssets.h"
 
 using orv::Page;
 
@@ -44,7 +44,6 @@ void ORVENG::loadLoadedPage(int index, int numPage) {
     const pages::PageClass* cls = pageClasses[static_cast<std::size_t>(numPage)];
     auto page = cls->build({appContainer.get(), bookContainer.get(), bookContainerOverPager.get(),
                             static_cast<unsigned>(screenWidth), static_cast<unsigned>(screenHeight), numPage});
-    page->pageClass = cls;
     page->soundControl = soundcontrol.get();
     page->soundPlannig = soundplanning.get();
     page->eventsCallback = [this](const std::string& e, const orv::EventData& d) { eventsORV(e, d); };

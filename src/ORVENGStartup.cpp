@@ -7,8 +7,8 @@
 #include "orv/ApplicationDescriptor.h"
 #include "orv/Content.h"
 #include "orv/FileUtils.h"
+#include "orv/PageCommonAssets.h"
 #include "orv/StoryGraph.h"
-#include "pages/PageCommonAssets.h"
 #include "runtime/device/AppLifecycle.h"
 #include "runtime/files/FileError.h"
 #include "runtime/sound/Sound.h"
@@ -38,7 +38,7 @@ ORVENG::ORVENG(rt::Stage& stage) : stage_(stage) {
     appId_ = applicationId();
     status = std::make_unique<orv::Status>(appId_);
     if (rt::isAndroid()) rt::setKeepScreenAwake(true);
-    pages::PageCommonAssets::init();
+    orv::PageCommonAssets::init();
     bool resetApp = false;
     const std::string running = status->getVersionNumberRunning();
     const auto registered = status->getVersionNumberRegistered();
@@ -149,7 +149,7 @@ void ORVENG::initORV(bool reset) {
     layOutContainerTree();
     movingPageReturnZone = static_cast<unsigned>(W * 0.5);
 
-    auto back = std::make_shared<rt::Bitmap>(pages::PageCommonAssets::BackPage, true);
+    auto back = std::make_shared<rt::Bitmap>(orv::PageCommonAssets::BackPage, true);
     pager = std::make_unique<orv::Pager>(&stage_, pagerContainer.get(), bookContainer.get(), static_cast<int>(W),
                                          static_cast<int>(H), sensorPagerWidth, back,
                                          [this](const std::string& e) { eventsPagerCallback(e); });

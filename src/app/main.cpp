@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "app/AppChoice.h"
 #include "app/Flags.h"
+#include "app/ReaderApp.h"
 #include "runtime/host/headless/HeadlessHost.h"
 #include "runtime/host/sdl/SdlHost.h"
 
@@ -33,13 +33,7 @@ int main(int argc, char** argv) {
         std::cout << "gloamwick " << GW_VERSION << "\n";
         return 0;
     }
-    if (!app::readerBuilt() && flags.bookGiven)
-        std::cerr << "gloamwick: the reader is not built yet, so the book in " << flags.options.bookDir
-                  << " is not read; showing the runtime's sample scene\n";
-    if (!app::readerBuilt() && flags.dataGiven)
-        std::cerr << "gloamwick: the reader is not built yet, so nothing is stored in " << flags.options.dataDir
-                  << "\n";
-    const auto factory = app::chooseApp();
+    const rt::AppFactory factory = &app::makeReaderApp;
     if (flags.options.headless) return rt::runHeadless(factory, flags.options, std::cout, std::cerr);
     return rt::runWindow(factory, flags.options);
 }

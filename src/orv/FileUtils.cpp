@@ -2,13 +2,13 @@
 
 #include <iostream>
 
+#include "runtime/async/AsyncQueue.h"
 #include "runtime/clip/ClipLoader.h"
 #include "runtime/clip/format/ClipBinary.h"
 #include "runtime/device/AppLifecycle.h"
 #include "runtime/display/Bitmap.h"
 #include "runtime/files/Files.h"
 #include "runtime/files/Folders.h"
-#include "runtime/host/AsyncQueue.h"
 #include "runtime/render/Image.h"
 
 namespace orv {

@@ -1,11 +1,11 @@
 #include "orv/Page.h"
 
 #include "orv/Device.h"
+#include "orv/PageCommonAssets.h"
 #include "orv/PageUtils.h"
 #include "orv/Pager.h"
 #include "orv/SelectionBinary.h"
 #include "orv/SoundPlanning.h"
-#include "pages/PageCommonAssets.h"
 #include "runtime/sound/Sound.h"
 
 namespace orv {
@@ -116,7 +116,6 @@ rt::BitmapPtr Page::pageWideBitmap(const rt::BitmapDataPtr& data, const char* na
 }
 
 void Page::addBackgroundBookContainer(const rt::BitmapDataPtr& /*bmd*/, rt::Sprite* into, unsigned indexOfBack) {
-    using pages::PageCommonAssets;
     const rt::BitmapDataPtr* backs[] = {&PageCommonAssets::BackA512, &PageCommonAssets::BackB512,
                                         &PageCommonAssets::BackC512, &PageCommonAssets::BackD512};
     if (!into || indexOfBack > 3) return;

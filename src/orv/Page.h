@@ -12,10 +12,6 @@
 #include "runtime/display/Sprite.h"
 #include "runtime/display/Stage.h"
 
-namespace pages {
-struct PageClass;
-}
-
 namespace orv {
 
 class SoundControl;
@@ -68,7 +64,6 @@ public:
     rt::Stage* stage = nullptr;
     SelectionBinary* selection = nullptr;
     Message* message = nullptr;
-    const pages::PageClass* pageClass = nullptr;
     Device* device = nullptr;
     bool hasMovieclipLoaded = false;
     std::vector<double> pagerPercentDimension;

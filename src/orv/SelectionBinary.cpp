@@ -3,10 +3,10 @@
 #include "orv/Content.h"
 #include "orv/GeomUtils.h"
 #include "orv/Page.h"
+#include "orv/PageCommonAssets.h"
 #include "orv/Path.h"
 #include "orv/SoundControl.h"
 #include "orv/Style.h"
-#include "pages/PageCommonAssets.h"
 #include "runtime/device/AppLifecycle.h"
 #include "runtime/tween/Tweener.h"
 
@@ -38,7 +38,6 @@ SelectionBinary::SelectionBinary(Page& page, const std::array<std::string, 2>& t
     container->addChild(rightSensor_);
 
     if (addCenefa) {
-        using pages::PageCommonAssets;
         cenefa_ = rt::make<rt::Bitmap>(
             whiteCenefa ? PageCommonAssets::SelectionBinaryDecorationWhite : PageCommonAssets::SelectionBinaryDecoration,
             true);
@@ -70,7 +69,6 @@ rt::TextFieldPtr SelectionBinary::makeText(const std::string& text, double leftM
 }
 
 rt::SpritePtr SelectionBinary::makeSensor(rt::BitmapPtr& cover, Side side, bool blackBackground) {
-    using pages::PageCommonAssets;
     const double W = page.pageWidth, H = page.pageHeight;
     const double wide = W / page.appContainerScaleX;
     cover = rt::make<rt::Bitmap>(blackBackground ? PageCommonAssets::BackC512LR : PageCommonAssets::BackA512LR, true);

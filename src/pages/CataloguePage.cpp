@@ -2,7 +2,6 @@
 
 #include "orv/Content.h"
 #include "orv/Style.h"
-#include "pages/PageCommonAssets.h"
 
 namespace pages {
 

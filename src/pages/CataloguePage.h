@@ -3,10 +3,14 @@
 // with its turning strips. Text pages are exactly this; families with more behaviour
 // build on it.
 #include "orv/Page.h"
+#include "orv/PageCommonAssets.h"
 #include "pages/PageCatalogue.h"
 #include "pages/PageClasses.h"
 
 namespace pages {
+
+// The families name the shared pictures as their own.
+using orv::PageCommonAssets;
 
 class CataloguePage : public orv::Page {
 public:

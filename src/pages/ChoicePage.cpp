@@ -7,7 +7,6 @@
 
 #include "orv/Content.h"
 #include "orv/Path.h"
-#include "pages/PageCommonAssets.h"
 
 namespace pages {
 

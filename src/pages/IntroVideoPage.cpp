@@ -3,7 +3,6 @@
 #include "orv/FileUtils.h"
 #include "orv/Pager.h"
 #include "orv/Status.h"
-#include "pages/PageCommonAssets.h"
 #include "runtime/files/Folders.h"
 #include "runtime/tween/Tweener.h"
 

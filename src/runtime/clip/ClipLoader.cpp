@@ -1,9 +1,9 @@
 #include "runtime/clip/ClipLoader.h"
 
+#include "runtime/async/AsyncQueue.h"
 #include "runtime/clip/format/ClipBinary.h"
 #include "runtime/clip/format/ClipLimits.h"
 #include "runtime/files/Files.h"
-#include "runtime/host/AsyncQueue.h"
 
 namespace rt {
 

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "runtime/clip/MovieClip.h"
+#include "runtime/common/FrameSteps.h"
 
 namespace rt {
 namespace {
@@ -22,6 +23,10 @@ void forgetGone() {
 }  // namespace
 
 void registerClipRoot(const std::shared_ptr<MovieClip>& root) { roots().push_back(root); }
+
+namespace {
+[[maybe_unused]] const bool kStepRegistered = registerFrameStep(FrameStep::Clips, {[](double) { advanceClips(); }, {}});
+}  // namespace
 
 void advanceClips() {
     forgetGone();

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "runtime/common/FrameSteps.h"
+
 namespace rt {
 namespace {
 
@@ -62,5 +64,9 @@ void advanceAccelerometers(double seconds) {
         if (std::find(all().begin(), all().end(), a) != all().end()) a->advance(seconds);
     }
 }
+
+namespace {
+[[maybe_unused]] const bool kStepRegistered = registerFrameStep(FrameStep::Sensors, {&advanceAccelerometers, {}});
+}  // namespace
 
 }  // namespace rt

@@ -1,5 +1,5 @@
 #pragma once
-// What a host runs: the reader (or, before it exists, the runtime's sample scene).
+// What a host runs: the reader, or a test's own app.
 // A host owns the stage, the clock, the tweener and the async queue, and calls the
 // app between frames.
 #include <memory>

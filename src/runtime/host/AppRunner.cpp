@@ -1,9 +1,7 @@
 #include "runtime/host/AppRunner.h"
 
-#include "runtime/clip/ClipTicker.h"
-#include "runtime/device/Accelerometer.h"
+#include "runtime/common/FrameSteps.h"
 #include "runtime/files/Folders.h"
-#include "runtime/tween/Timer.h"
 
 namespace rt {
 
@@ -62,18 +60,13 @@ void AppRunner::frame(double seconds, const std::function<void()>& deliverInput)
     ++frame_;
     queue_->drain(frame_);
     if (deliverInput) deliverInput();
-    advanceClips();  // playheads move before the frame's listeners read them
+    runFrameSteps(FrameStep::Clips, FrameStep::Clips, seconds);
     stage_->enterFrame();
-    // Sounds first: what a tween or timer action starts or pauses then reads this frame's
-    // sound clock, not the last one.
-    advanceSounds(seconds);
-    tweener_.advance(seconds);
-    advanceTimers(seconds);
-    advanceAccelerometers(seconds);
+    runFrameSteps(FrameStep::Sounds, FrameStep::Sensors, seconds);
 }
 
 bool AppRunner::busy() const {
-    return queue_->pending() || tweener_.pending() || timersPending() || (app_ && app_->busy());
+    return queue_->pending() || frameStepsPending() || (app_ && app_->busy());
 }
 
 }  // namespace rt

@@ -5,9 +5,9 @@
 #include <functional>
 #include <memory>
 
+#include "runtime/async/AsyncQueue.h"
 #include "runtime/display/Stage.h"
 #include "runtime/host/App.h"
-#include "runtime/host/AsyncQueue.h"
 #include "runtime/sound/Sound.h"
 #include "runtime/tween/Tweener.h"
 
@@ -26,8 +26,8 @@ public:
     void relaunch();
 
     // One display frame that lasted `seconds`: hands back finished async work, lets the
-    // host deliver its input, moves the clips, then the enter-frame listeners, sounds,
-    // tweens, timers and sensors.
+    // host deliver its input, then runs the modules' frame steps in their fixed order
+    // (runtime/common/FrameSteps.h) with the enter-frame listeners after the clips.
     void frame(double seconds, const std::function<void()>& deliverInput = {});
     std::uint64_t frameNumber() const { return frame_; }  // frames run so far
 

@@ -1,5 +1,6 @@
 #include "runtime/sound/Sound.h"
 
+#include "runtime/common/FrameSteps.h"
 #include "runtime/sound/SoundPaths.h"
 
 namespace rt {
@@ -22,5 +23,9 @@ std::string resolveSoundPath(const std::string& bookDir, const std::string& path
 SoundSystem& sounds() { return g_current ? *g_current : builtIn(); }
 void setSounds(SoundSystem* system) { g_current = system; }
 void advanceSounds(double seconds) { sounds().advance(seconds); }
+
+namespace {
+[[maybe_unused]] const bool kStepRegistered = registerFrameStep(FrameStep::Sounds, {&advanceSounds, {}});
+}  // namespace
 
 }  // namespace rt

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "runtime/common/FrameSteps.h"
+
 namespace rt {
 namespace {
 
@@ -80,5 +82,9 @@ bool timersPending() {
     return std::any_of(registry().begin(), registry().end(),
                        [](const Registered& r) { return r.timer->running() && r.timer->repeatCount() > 0; });
 }
+
+namespace {
+[[maybe_unused]] const bool kStepRegistered = registerFrameStep(FrameStep::Timers, {&advanceTimers, &timersPending});
+}  // namespace
 
 }  // namespace rt

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "runtime/common/FrameSteps.h"
 #include "runtime/common/Installed.h"
 
 namespace rt {
@@ -175,5 +176,10 @@ void Tweener::clear() {
 
 Tweener& tweens() { return Installed<Tweener>::get(); }
 void setTweens(Tweener* t) { Installed<Tweener>::set(t); }
+
+namespace {
+[[maybe_unused]] const bool kStepRegistered = registerFrameStep(
+    FrameStep::Tweens, {[](double seconds) { tweens().advance(seconds); }, [] { return tweens().pending(); }});
+}  // namespace
 
 }  // namespace rt

@@ -6,11 +6,11 @@
 
 #include "ForkWorld.h"
 #include "orv/Content.h"
-#include "pages/PageCommonAssets.h"
+#include "orv/PageCommonAssets.h"
 
 namespace {
 
-using pages::PageCommonAssets;
+using orv::PageCommonAssets;
 
 struct Fork {
     int page;

@@ -4,10 +4,10 @@
 
 #include "RecordingSounds.h"
 #include "orv/FileUtils.h"
+#include "runtime/async/AsyncQueue.h"
 #include "runtime/clip/ClipTicker.h"
 #include "runtime/files/Files.h"
 #include "runtime/files/Folders.h"
-#include "runtime/host/AsyncQueue.h"
 #include "support/TempDir.h"
 
 namespace {

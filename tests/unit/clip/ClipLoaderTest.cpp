@@ -1,8 +1,8 @@
 // Loading through the handle: results on the main thread, errors with path and reason,
 // and releasing a load before or after it completes.
 #include "ClipTestSupport.h"
+#include "runtime/async/AsyncQueue.h"
 #include "runtime/clip/ClipLoader.h"
-#include "runtime/host/AsyncQueue.h"
 
 namespace {
 

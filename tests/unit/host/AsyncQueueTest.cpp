@@ -1,4 +1,4 @@
-#include "runtime/host/AsyncQueue.h"
+#include "runtime/async/AsyncQueue.h"
 
 #include <gtest/gtest.h>
 

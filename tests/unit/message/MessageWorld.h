@@ -10,9 +10,9 @@
 #include "orv/Content.h"
 #include "orv/Device.h"
 #include "orv/Message.h"
+#include "orv/PageCommonAssets.h"
 #include "orv/Pager.h"
 #include "orv/Status.h"
-#include "pages/PageCommonAssets.h"
 #include "runtime/host/AppRunner.h"
 #include "runtime/render/Render.h"
 #include "runtime/sound/Sound.h"
@@ -32,7 +32,7 @@ public:
         runner_ = std::make_unique<rt::AppRunner>([]() -> std::unique_ptr<rt::App> { return std::make_unique<Host>(); },
                                                   options, rt::makeNullSoundSystem(options.bookDir));
         runner_->start();
-        pages::PageCommonAssets::init();
+        orv::PageCommonAssets::init();
         status_ = std::make_unique<orv::Status>(orv::ApplicationDescriptor::load().id);
         content_ = std::make_unique<orv::Content>(*status_, W, H, scaleX);
         content_->loadLanguage(language);

@@ -5,12 +5,12 @@
 
 #include "StateFixture.h"
 #include "orv/FileUtils.h"
-#include "pages/PageCommonAssets.h"
-#include "runtime/host/AsyncQueue.h"
+#include "orv/PageCommonAssets.h"
+#include "runtime/async/AsyncQueue.h"
 
 namespace {
 
-using pages::PageCommonAssets;
+using orv::PageCommonAssets;
 
 // The fixture book, and a queue of our own that the test drains by hand.
 struct AssetFixture : ::testing::Test {

@@ -1,4 +1,4 @@
-#include "pages/PageCommonAssets.h"
+#include "orv/PageCommonAssets.h"
 
 #include <algorithm>
 #include <atomic>
@@ -10,7 +10,7 @@
 #include "runtime/render/Image.h"
 #include "runtime/text/Fonts.h"
 
-namespace pages {
+namespace orv {
 
 namespace {
 
@@ -131,4 +131,4 @@ int PageCommonAssets::init() {
     return problems;
 }
 
-}  // namespace pages
+}  // namespace orv

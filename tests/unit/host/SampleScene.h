@@ -1,5 +1,5 @@
 #pragma once
-// The runtime's own scene, shown until the reader shell takes its place: gradients, a
+// A small scene on the runtime alone, for host tests that need a real app: gradients, a
 // bitmap clipped to an arched window, an entrance tween, a flickering candle on a
 // timer, and a ripple wherever the finger comes down.
 #include <memory>
@@ -7,7 +7,7 @@
 #include "runtime/host/App.h"
 #include "runtime/tween/Timer.h"
 
-namespace app {
+namespace hosttest {
 
 class SampleScene : public rt::App {
 public:
@@ -30,4 +30,4 @@ private:
 
 std::unique_ptr<rt::App> makeSampleScene();
 
-}  // namespace app
+}  // namespace hosttest

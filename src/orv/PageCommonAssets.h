@@ -10,7 +10,7 @@
 #include "runtime/display/BitmapData.h"
 #include "runtime/sound/Sound.h"
 
-namespace pages {
+namespace orv {
 
 class PageCommonAssets {
 public:
@@ -43,4 +43,4 @@ public:
     static const std::array<const char*, 4>& fontFiles();
 };
 
-}  // namespace pages
+}  // namespace orv

@@ -1,4 +1,4 @@
-#include "app/SampleScene.h"
+#include "SampleScene.h"
 
 #include <cmath>
 #include <vector>
@@ -10,7 +10,7 @@
 #include "runtime/tween/Random.h"
 #include "runtime/tween/Tweener.h"
 
-namespace app {
+namespace hosttest {
 namespace {
 
 // A night sky seen through leaded glass: diagonal panes, each its own shade.
@@ -156,4 +156,4 @@ void SampleScene::describeState(rt::Json& state) {
 
 std::unique_ptr<rt::App> makeSampleScene() { return std::make_unique<SampleScene>(); }
 
-}  // namespace app
+}  // namespace hosttest

@@ -1,4 +1,4 @@
-#include "app/SampleScene.h"
+#include "SampleScene.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +16,7 @@ TEST(SampleScene, EntersRipplesAndSettles) {
     options.width = 540;
     options.height = 960;
     options.headless = true;
-    rt::AppRunner runner(&app::makeSampleScene, options, rt::makeNullSoundSystem("."));
+    rt::AppRunner runner(&hosttest::makeSampleScene, options, rt::makeNullSoundSystem("."));
     runner.start();
     std::ostringstream out;
     rt::Robot(runner, out).run(rt::parseRobotScript("frames 10\nstate\ntap 270 480\nstate\nsettle\nstate\n"));
