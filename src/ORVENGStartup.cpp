@@ -132,8 +132,15 @@ void ORVENG::initORV(bool reset) {
     appContainerScaleX = H / W / kBookAspect;
 
     bookContent = std::make_unique<orv::Content>(*status, W, H, appContainerScaleX);
-    if (!status->getValue("language")) status->setValue("language", rt::StoreValue(defaultLanguage));
-    bookContent->loadLanguage(status->getValueAs<std::string>("language").value_or(defaultLanguage));
+    std::string language = status->getValueAs<std::string>("language").value_or("");
+    if (!orv::Content::hasLanguage(language)) {
+        if (!language.empty())
+            std::cerr << "gloamwick: the book has no language \"" << language << "\"; reading in " << defaultLanguage
+                      << "\n";
+        language = defaultLanguage;
+        status->setValue("language", rt::StoreValue(language));
+    }
+    bookContent->loadLanguage(language);
 
     device = std::make_unique<orv::Device>(&stage_, [this](const std::string& e, const orv::EventData& d) {
         eventsORV(e, d);

@@ -7,6 +7,7 @@
 #include "orv/Status.h"
 #include "orv/Style.h"
 #include "runtime/files/FileError.h"
+#include "runtime/files/Files.h"
 
 namespace orv {
 
@@ -26,6 +27,10 @@ Content::Content(Status& status, unsigned screenWidth, unsigned screenHeight, do
     : status(&status), appContainerScaleX(appContainerScaleX), cssStyle(FileUtils::getStyle(kStyleSheet)) {
     double referenceWidth = static_cast<double>(screenHeight) / screenWidth / 1.5 * screenWidth;
     Style::adjustSize(*cssStyle, DEFAULT_FONTSIZE, referenceWidth);
+}
+
+bool Content::hasLanguage(const std::string& code) {
+    return isLanguageCode(code) && rt::fileExists(FileUtils::resolve("languages/" + code + ".xml"));
 }
 
 void Content::loadLanguage(const std::string& code) {

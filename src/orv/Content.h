@@ -27,6 +27,8 @@ public:
     // Reads "languages/<code>.xml" at once. Throws rt::FileError when it is missing,
     // not XML, or the code is not a language code; nothing changes then.
     void loadLanguage(const std::string& language);
+    // Whether the book has a text file for that code.
+    static bool hasLanguage(const std::string& language);
     // Empty when the file has no such sentence; returned as written, markup included.
     std::string getSentence(const std::string& id) const;
     // Empty when the file has no such paragraph; tokens replaced, the name as text.

@@ -1,6 +1,7 @@
 #include "orv/Path.h"
 
 #include <algorithm>
+#include <string>
 
 #include "orv/Page.h"
 #include "orv/Status.h"
@@ -56,17 +57,42 @@ bool Path::getAccesibility(unsigned fromPageNum, unsigned toPageNum) const {
     return false;
 }
 
+std::optional<std::string> Path::problemWith(const PathPages& pages, const PathAccesModes& modes) const {
+    if (pages.size() != modes.size())
+        return std::to_string(pages.size()) + " pages but " + std::to_string(modes.size()) + " access modes";
+    bool inSeed = true;  // the two 0s every reading starts with
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+        const int page = pages[i];
+        const std::string where = "step " + std::to_string(i) + ": ";
+        if (page < 0 || static_cast<std::size_t>(page) >= paths.size())
+            return where + "page " + std::to_string(page) + " is not in the book";
+        if (modes[i] > ACCESMODE_REENTRY) return where + "access mode " + std::to_string(modes[i]) + " is unknown";
+        inSeed = inSeed && i < 2 && page == 0 && modes[i] == ACCESMODE_FORWARD;
+        if (modes[i] != ACCESMODE_FORWARD || inSeed) continue;
+        const auto& next = i > 0 ? paths[static_cast<std::size_t>(pages[i - 1])] : std::vector<int>{};
+        if (std::find(next.begin(), next.end(), page) == next.end())
+            return where + "a forward turn to page " + std::to_string(page) + " from " +
+                   (i > 0 ? "page " + std::to_string(pages[i - 1]) : std::string("nowhere"));
+    }
+    return std::nullopt;
+}
+
 PathPagesPtr Path::load(Status& status) {
-    auto savedPages = status.getValueAs<PathPages>("currentPath");
-    auto savedModes = status.getValueAs<PathAccesModes>("currentPathAccesMode");
     currentPath = std::make_shared<PathPages>();
     currentPathAccesMode = std::make_shared<PathAccesModes>();
-    if (savedPages) {
-        for (std::size_t i = 0; i < savedPages->size(); ++i) {
-            // The two are always saved together; a missing mode restores as a re-entry.
-            unsigned mode = savedModes && i < savedModes->size() ? (*savedModes)[i] : ACCESMODE_REENTRY;
-            pushStep((*savedPages)[i], mode);
-        }
+    const bool stored = status.so.get("currentPath") || status.so.get("currentPathAccesMode");
+    auto savedPages = status.getValueAs<PathPages>("currentPath");
+    auto savedModes = status.getValueAs<PathAccesModes>("currentPathAccesMode");
+    std::optional<std::string> problem;
+    if (stored && !savedPages) problem = "its pages are not a sequence of numbers";
+    else if (stored) problem = problemWith(*savedPages, savedModes.value_or(PathAccesModes{}));
+    if (problem) {
+        // Kept for whoever wants to look; the reading starts again from the beginning.
+        status.so.copyAside("holds a reading path that cannot be followed (" + *problem + ")");
+        for (const char* key : {"currentPath", "currentPathAccesMode", "traversePathAndGoto"}) status.so.remove(key);
+    }
+    if (stored && !problem) {
+        for (std::size_t i = 0; i < savedPages->size(); ++i) pushStep((*savedPages)[i], (*savedModes)[i]);
     } else {
         pushStep(0, ACCESMODE_FORWARD);
         pushStep(0, ACCESMODE_FORWARD);
@@ -77,8 +103,8 @@ PathPagesPtr Path::load(Status& status) {
 }
 
 void Path::save(Status& status) const {
-    status.setValue("currentPath", *currentPath);
-    status.setValue("currentPathAccesMode", *currentPathAccesMode);
+    // One transaction: a path without its modes cannot be restored.
+    status.so.setAll({{"currentPath", *currentPath}, {"currentPathAccesMode", *currentPathAccesMode}});
 }
 
 void Path::updateNextPage(const Page& page) {

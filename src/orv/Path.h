@@ -3,6 +3,8 @@
 // reader's reading path: every page stood on, in order, with how it was reached.
 // The path's two sequences are shared with the shell (setCurrentPath), not copied.
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "orv/StoryGraph.h"
@@ -45,7 +47,13 @@ public:
     void setCurrentPath(PathPagesPtr currentPath, PathAccesModesPtr currentPathAccesMode);
     void pushStep(int pageNum, unsigned accesMode);
     bool getAccesibility(unsigned fromPageNum, unsigned toPageNum) const;
+    // The stored path, or the start of a reading when none is stored. A stored path
+    // that cannot be followed (see problemWith) is kept in a copy of the store and
+    // replaced by the start of a reading.
     PathPagesPtr load(Status& status);
+    // Why a path cannot be restored: pages outside the book, unknown modes, sequences
+    // of different lengths, a forward step that is not an edge of the story graph.
+    std::optional<std::string> problemWith(const PathPages& pages, const PathAccesModes& modes) const;
     void save(Status& status) const;
     void updateNextPage(const Page& page);
 

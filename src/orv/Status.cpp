@@ -53,7 +53,11 @@ double versionNumber9Format(const std::string& version) {
     return parts[0] * 1000000 + parts[1] * 1000 + parts[2];
 }
 
-Status::Status(const std::string& name) : so(rt::folders().privateData / (name + ".sqlite")), name(name) {}
+Status::Status(const std::string& name) : so(rt::folders().privateData / (name + ".sqlite")), name(name) {
+    // Writes cut short by a kill leave their temporary files; nobody else removes them.
+    rt::removeLeftoverTemporaries(rt::folders().privateData);
+    rt::removeLeftoverTemporaries(rt::folders().documents / kThumbFolder);
+}
 
 std::optional<rt::StoreValue> Status::getValue(const std::string& nameValue) const {
     auto v = so.get(nameValue);

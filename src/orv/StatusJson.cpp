@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <cmath>
+#include <optional>
 #include <stdexcept>
 
 namespace orv {
@@ -23,14 +24,23 @@ rt::Json statusToJson(const Status& status) {
     return out;
 }
 
+namespace {
+// JSON keeps numbers above the signed range as unsigned; read as signed they would wrap.
+std::optional<long long> wholeNumber(const rt::Json& json) {
+    if (json.is_number_unsigned() && json.get<unsigned long long>() > static_cast<unsigned long long>(LLONG_MAX))
+        return std::nullopt;
+    return json.get<long long>();
+}
+}  // namespace
+
 rt::StoreValue storeValueFromJson(const std::string& key, const rt::Json& json) {
     auto bad = [&](const std::string& why) { return std::invalid_argument("store value of \"" + key + "\": " + why); };
     if (json.is_string()) return json.get<std::string>();
     if (json.is_boolean()) return json.get<bool>();
     if (json.is_number_integer()) {
-        auto n = json.get<long long>();
-        if (n < INT_MIN || n > INT_MAX) throw bad("whole number out of range");
-        return static_cast<int>(n);
+        auto n = wholeNumber(json);
+        if (!n || *n < INT_MIN || *n > INT_MAX) throw bad("whole number out of range");
+        return static_cast<int>(*n);
     }
     if (json.is_number()) return json.get<double>();
     if (json.is_array()) {
@@ -39,10 +49,11 @@ rt::StoreValue storeValueFromJson(const std::string& key, const rt::Json& json) 
         std::vector<unsigned> uints;
         for (const auto& e : json) {
             if (!e.is_number_integer()) throw bad("a sequence holds whole numbers only");
-            auto n = e.get<long long>();
-            if (unsignedModes ? (n < 0 || n > UINT_MAX) : (n < INT_MIN || n > INT_MAX)) throw bad("number out of range");
-            if (unsignedModes) uints.push_back(static_cast<unsigned>(n));
-            else ints.push_back(static_cast<int>(n));
+            auto n = wholeNumber(e);
+            if (!n || (unsignedModes ? (*n < 0 || *n > UINT_MAX) : (*n < INT_MIN || *n > INT_MAX)))
+                throw bad("number out of range");
+            if (unsignedModes) uints.push_back(static_cast<unsigned>(*n));
+            else ints.push_back(static_cast<int>(*n));
         }
         if (unsignedModes) return uints;
         return ints;

@@ -1,6 +1,7 @@
 #include "runtime/files/Files.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -15,6 +16,24 @@ namespace fs = std::filesystem;
 namespace {
 
 std::string errnoText() { return std::strerror(errno); }
+
+// writeFile's temporary files are "<target>.tmp<pid>-<serial>".
+const std::string kTemporaryMark = ".tmp";
+
+// The writer's process id when the name is one of writeFile's temporary files.
+std::optional<long> temporaryWriter(const std::string& name) {
+    const auto mark = name.rfind(kTemporaryMark);
+    if (mark == std::string::npos || mark == 0) return std::nullopt;
+    const std::string rest = name.substr(mark + kTemporaryMark.size());
+    const auto dash = rest.find('-');
+    auto digits = [](const std::string& t) {
+        return !t.empty() && t.size() <= 18 && t.find_first_not_of("0123456789") == std::string::npos;
+    };
+    if (dash == std::string::npos || !digits(rest.substr(0, dash)) || !digits(rest.substr(dash + 1))) return std::nullopt;
+    return std::stol(rest.substr(0, dash));
+}
+
+bool processRuns(long pid) { return pid == ::getpid() || ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM; }
 
 // Closes the descriptor when it goes out of scope.
 struct Fd {
@@ -84,7 +103,7 @@ void writeFile(const fs::path& p, std::span<const std::uint8_t> bytes) {
     // Written beside the target, then renamed over it: a crash leaves the old file.
     static std::atomic<unsigned> serial{0};
     fs::path tmp = p;
-    tmp += ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(serial++);
+    tmp += kTemporaryMark + std::to_string(::getpid()) + "-" + std::to_string(serial++);
     {
         Fd f{::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644)};
         if (f.fd < 0) throw FileError(p, "cannot create: " + errnoText());
@@ -110,6 +129,20 @@ void writeFile(const fs::path& p, std::span<const std::uint8_t> bytes) {
         fs::remove(tmp, ec);
         throw FileError(p, "cannot replace: " + ec.message());
     }
+}
+
+std::size_t removeLeftoverTemporaries(const fs::path& folder) {
+    std::size_t removed = 0;
+    std::error_code ec;
+    fs::recursive_directory_iterator it(folder, fs::directory_options::skip_permission_denied, ec);
+    for (; !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+        if (!it->is_regular_file(ec) || it->is_symlink(ec)) continue;
+        auto writer = temporaryWriter(it->path().filename().string());
+        if (!writer || processRuns(*writer)) continue;
+        std::error_code rm;
+        if (fs::remove(it->path(), rm)) ++removed;
+    }
+    return removed;
 }
 
 void removeFolder(const fs::path& p) {

@@ -28,6 +28,10 @@ std::optional<Bytes> readFileAtMost(const std::filesystem::path& p, std::size_t 
 // mix), creating missing folders. Throws FileError.
 void writeFile(const std::filesystem::path& p, std::span<const std::uint8_t> bytes);
 
+// Deletes the temporary files that writeFile left below the folder when its process
+// was killed mid-write (never those of a process still running); the count removed.
+std::size_t removeLeftoverTemporaries(const std::filesystem::path& folder);
+
 // Deletes a folder with everything in it; nothing happens when it does not exist.
 // Throws FileError when something could not be removed.
 void removeFolder(const std::filesystem::path& p);

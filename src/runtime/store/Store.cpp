@@ -4,8 +4,11 @@
 
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <ctime>
 #include <iostream>
+
+#include "runtime/common/Utf8.h"
 
 namespace rt {
 
@@ -17,6 +20,10 @@ namespace {
 constexpr const char* kSchema =
     "CREATE TABLE IF NOT EXISTS store_values("
     "key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value) WITHOUT ROWID";
+// How SQLite records that table: a file whose schema holds anything else (another
+// table, an index, a trigger, a view) is not one of ours.
+constexpr const char* kStoredSchema =
+    "CREATE TABLE store_values(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value) WITHOUT ROWID";
 constexpr const char* kGet = "SELECT kind, value FROM store_values WHERE key = ?1";
 constexpr const char* kSet = "INSERT OR REPLACE INTO store_values(key, kind, value) VALUES(?1, ?2, ?3)";
 constexpr const char* kRemove = "DELETE FROM store_values WHERE key = ?1";
@@ -82,6 +89,40 @@ fs::path asideName(const fs::path& file) {
     return aside;
 }
 
+// Why the opened file is not a store this code wrote, or nothing when it is one.
+std::optional<std::string> foreignContent(sqlite3* db) {
+    Statement schema(db, "SELECT type, name, sql FROM sqlite_schema");
+    if (!schema.ok()) return "cannot read its schema: " + std::string(sqlite3_errmsg(db));
+    bool hasTable = false;
+    while (sqlite3_step(schema.get()) == SQLITE_ROW) {
+        auto text = [&](int col) {
+            auto* t = reinterpret_cast<const char*>(sqlite3_column_text(schema.get(), col));
+            return std::string(t ? t : "");
+        };
+        if (text(0) == "table" && text(1) == "store_values" && text(2) == kStoredSchema) {
+            hasTable = true;
+            continue;
+        }
+        return "not a store: it holds " + utf8::sanitized(text(0) + " " + text(1));
+    }
+    if (!hasTable) return std::nullopt;
+    // Keys and texts end up in JSON and on screen: they must be text.
+    Statement rows(db, "SELECT key, kind, value FROM store_values");
+    if (!rows.ok()) return "cannot read its values: " + std::string(sqlite3_errmsg(db));
+    while (sqlite3_step(rows.get()) == SQLITE_ROW) {
+        sqlite3_stmt* r = rows.get();
+        auto bytes = [&](int col) {
+            auto* t = reinterpret_cast<const char*>(sqlite3_column_text(r, col));
+            return std::string_view(t ? t : "", static_cast<std::size_t>(sqlite3_column_bytes(r, col)));
+        };
+        if (sqlite3_column_type(r, 0) != SQLITE_TEXT) return std::string("a key is not text");
+        if (!utf8::valid(bytes(0))) return std::string("a key is not valid UTF-8");
+        if (sqlite3_column_int(r, 1) == 0 && !utf8::valid(bytes(2)))
+            return "the text of \"" + std::string(bytes(0)) + "\" is not valid UTF-8";
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 struct Store::Db {
@@ -122,11 +163,9 @@ void Store::open() {
         }
     }
     if (problem.empty()) {
-        // A table of another shape under our name is not a store of ours.
-        Statement exists(db->handle, "SELECT 1 FROM sqlite_schema WHERE name = 'store_values'");
-        if (exists.ok() && sqlite3_step(exists.get()) == SQLITE_ROW && !Statement(db->handle, kSet).ok()) {
+        if (auto why = foreignContent(db->handle)) {
             damaged = true;
-            problem = "not a store: " + db->error();
+            problem = *why;
         }
     }
     // WAL with full syncs: a commit is on the disk when it returns.
@@ -205,46 +244,76 @@ std::optional<StoreValue> Store::get(std::string_view key) const {
     return std::nullopt;
 }
 
-bool Store::write(const char* sql, std::string_view key, const StoreValue* value) {
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        int rc;
-        {
-            Statement st(db_->handle, sql);
-            rc = st.prepareCode();
-            if (st.ok()) {
-                sqlite3_stmt* s = st.get();
-                if (sqlite3_bind_parameter_count(s) >= 1)
-                    sqlite3_bind_text(s, 1, key.data() ? key.data() : "", static_cast<int>(key.size()), SQLITE_TRANSIENT);
-                if (value) {
-                    sqlite3_bind_int(s, 2, static_cast<int>(value->index()));
-                    std::visit(
-                        [s](const auto& v) {
-                            using T = std::decay_t<decltype(v)>;
-                            if constexpr (std::is_same_v<T, std::string>)
-                                sqlite3_bind_text(s, 3, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT);
-                            else if constexpr (std::is_same_v<T, double>) sqlite3_bind_double(s, 3, v);
-                            else if constexpr (std::is_same_v<T, int> || std::is_same_v<T, bool>)
-                                sqlite3_bind_int64(s, 3, static_cast<sqlite3_int64>(v));
-                            else {
-                                std::string blob = packSequence(v);
-                                sqlite3_bind_blob(s, 3, blob.data(), static_cast<int>(blob.size()), SQLITE_TRANSIENT);
-                            }
-                        },
-                        *value);
+int Store::step(const char* sql, std::string_view key, const StoreValue* value) {
+    Statement st(db_->handle, sql);
+    if (!st.ok()) return st.prepareCode();
+    sqlite3_stmt* s = st.get();
+    if (sqlite3_bind_parameter_count(s) >= 1)
+        sqlite3_bind_text(s, 1, key.data() ? key.data() : "", static_cast<int>(key.size()), SQLITE_TRANSIENT);
+    if (value) {
+        sqlite3_bind_int(s, 2, static_cast<int>(value->index()));
+        std::visit(
+            [s](const auto& v) {
+                using T = std::decay_t<decltype(v)>;
+                if constexpr (std::is_same_v<T, std::string>)
+                    sqlite3_bind_text(s, 3, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT);
+                else if constexpr (std::is_same_v<T, double>) sqlite3_bind_double(s, 3, v);
+                else if constexpr (std::is_same_v<T, int> || std::is_same_v<T, bool>)
+                    sqlite3_bind_int64(s, 3, static_cast<sqlite3_int64>(v));
+                else {
+                    std::string blob = packSequence(v);
+                    sqlite3_bind_blob(s, 3, blob.data(), static_cast<int>(blob.size()), SQLITE_TRANSIENT);
                 }
-                rc = sqlite3_step(s);
-            }
+            },
+            *value);
+    }
+    return sqlite3_step(s);
+}
+
+bool Store::write(const char* sql, std::string_view key, const StoreValue* value) {
+    return transaction(key, [&] { return step(sql, key, value); });
+}
+
+bool Store::transaction(std::string_view what, const std::function<int()>& body) {
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        int rc = db_->exec("BEGIN IMMEDIATE");
+        if (rc == SQLITE_OK) {
+            rc = body();
+            if (rc == SQLITE_DONE) rc = db_->exec("COMMIT") == SQLITE_OK ? SQLITE_DONE : sqlite3_errcode(db_->handle);
         }
         if (rc == SQLITE_DONE) return true;
         std::string why = db_->error();
+        db_->exec("ROLLBACK");
         if (attempt == 0 && isDamage(rc)) {
             recoverFromDamage(why);
             continue;
         }
-        warn("cannot write \"" + std::string(key) + "\" to " + file_.string() + ": " + why);
+        warn("cannot write \"" + std::string(what) + "\" to " + file_.string() + ": " + why);
         return false;
     }
     return false;
+}
+
+bool Store::setAll(const std::vector<std::pair<std::string, StoreValue>>& values) {
+    std::string what;
+    for (const auto& [key, value] : values) what += (what.empty() ? "" : ", ") + key;
+    return transaction(what, [&] {
+        for (const auto& [key, value] : values)
+            if (int rc = step(kSet, key, &value); rc != SQLITE_DONE) return rc;
+        return SQLITE_DONE;
+    });
+}
+
+std::optional<fs::path> Store::copyAside(const std::string& reason) {
+    fs::path aside = asideName(file_);
+    Statement st(db_->handle, "VACUUM INTO ?1");
+    if (st.ok()) sqlite3_bind_text(st.get(), 1, aside.c_str(), -1, SQLITE_TRANSIENT);
+    if (!st.ok() || sqlite3_step(st.get()) != SQLITE_DONE) {
+        warn(file_.string() + " " + reason + "; could not keep a copy: " + db_->error());
+        return std::nullopt;
+    }
+    warn(file_.string() + " " + reason + "; kept a copy in " + aside.string());
+    return aside;
 }
 
 bool Store::set(std::string_view key, const StoreValue& value) { return write(kSet, key, &value); }

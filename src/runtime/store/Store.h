@@ -6,6 +6,7 @@
 // A damaged file is moved aside (a warning on stderr names both files) and a fresh
 // store starts in its place, so the app keeps running.
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -27,9 +28,15 @@ public:
     std::optional<StoreValue> get(std::string_view key) const;
     // False (with a warning) when the write did not reach the disk.
     bool set(std::string_view key, const StoreValue& value);
+    // Several values in one transaction: all of them reach the disk, or none.
+    bool setAll(const std::vector<std::pair<std::string, StoreValue>>& values);
     bool remove(std::string_view key);
     bool clear();  // every key
     std::vector<std::string> keys() const;  // in key order
+
+    // Keeps a copy of the whole store beside it (named like a damaged file) before the
+    // caller discards values it cannot use; the warning names the copy and the reason.
+    std::optional<std::filesystem::path> copyAside(const std::string& reason);
 
     const std::filesystem::path& file() const { return file_; }
     // Where a damaged file found at opening (or later) was moved, if one was.
@@ -41,6 +48,8 @@ private:
     void recoverFromDamage(const std::string& reason);
     void openInMemory(const std::string& reason);
     bool write(const char* sql, std::string_view key, const StoreValue* value);
+    int step(const char* sql, std::string_view key, const StoreValue* value);  // an SQLite code
+    bool transaction(std::string_view what, const std::function<int()>& body);
 
     std::filesystem::path file_;
     std::unique_ptr<Db> db_;

@@ -3,7 +3,7 @@
 #include <cctype>
 
 #include "runtime/text/CssText.h"
-#include "runtime/text/Utf8.h"
+#include "runtime/common/Utf8.h"
 
 namespace rt {
 

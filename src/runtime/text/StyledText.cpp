@@ -1,6 +1,6 @@
 #include "runtime/text/StyledText.h"
 
-#include "runtime/text/Utf8.h"
+#include "runtime/common/Utf8.h"
 
 namespace rt {
 

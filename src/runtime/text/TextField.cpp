@@ -6,7 +6,7 @@
 #include "runtime/display/Stage.h"
 #include "runtime/text/StyledText.h"
 #include "runtime/text/TextLayout.h"
-#include "runtime/text/Utf8.h"
+#include "runtime/common/Utf8.h"
 
 namespace rt {
 

@@ -11,7 +11,7 @@
 #include "runtime/text/Markup.h"
 #include "runtime/text/StyledText.h"
 #include "runtime/text/TextLayout.h"
-#include "runtime/text/Utf8.h"
+#include "runtime/common/Utf8.h"
 
 namespace {
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <random>
 
 #include "support/TempDir.h"
@@ -54,6 +56,24 @@ TEST(Files, RemoveFolderTakesEverythingAndIgnoresAbsence) {
     rt::removeFolder(dir / "t");
     EXPECT_FALSE(std::filesystem::exists(dir / "t"));
     EXPECT_NO_THROW(rt::removeFolder(dir / "t"));
+}
+
+TEST(Files, LeftoverTemporariesOfEndedWritersAreRemoved) {
+    gwtest::TempDir dir;
+    // A pid far above any the kernel hands out: its writer is surely gone.
+    const std::vector<std::string> stale = {"store.sqlite.tmp4999999-0", "thumbPages/thumbPage3.bmd.tmp4999999-12"};
+    const std::vector<std::string> kept = {
+        "thumbPages/thumbPage4.bmd",
+        "notes.tmp",                                              // not one of writeFile's names
+        "a.tmp12x-1",                                             // nor this
+        "live.bmd.tmp" + std::to_string(::getpid()) + "-3",  // a writer that still runs
+    };
+    for (const auto& name : stale) rt::writeFile(dir / name, bytesOf("x"));
+    for (const auto& name : kept) rt::writeFile(dir / name, bytesOf("x"));
+    EXPECT_EQ(rt::removeLeftoverTemporaries(dir.path()), stale.size());
+    for (const auto& name : stale) EXPECT_FALSE(std::filesystem::exists(dir / name)) << name;
+    for (const auto& name : kept) EXPECT_TRUE(std::filesystem::exists(dir / name)) << name;
+    EXPECT_EQ(rt::removeLeftoverTemporaries(dir / "absent"), 0u);
 }
 
 TEST(Folders, DesktopDocumentsLieBelowTheDataFolder) {

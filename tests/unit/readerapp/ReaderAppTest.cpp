@@ -51,6 +51,12 @@ TEST(ReaderApp, RobotStoreCommandsWriteTheReadersStore) {
     EXPECT_TRUE(error.empty()) << error;
     ASSERT_TRUE(app.robotCommand({"store", "set", "userName", "{bad"}, "store set userName {bad", error));
     EXPECT_FALSE(error.empty()) << "bad JSON is refused with a reason";
+    // Numbers past the signed range are refused, not wrapped into negative pages.
+    for (const char* json : {"[0, 18446744073709551615]", "18446744073709551615", "9223372036854775808"}) {
+        error.clear();
+        ASSERT_TRUE(app.robotCommand({"store", "set", "currentPath", json}, std::string("store set currentPath ") + json, error));
+        EXPECT_NE(error.find("out of range"), std::string::npos) << json << ": " << error;
+    }
     rt::Json state;
     app.describeState(state);
     EXPECT_FALSE(state.contains("error"));

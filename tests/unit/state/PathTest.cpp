@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 #include "StateFixture.h"
+#include "support/KilledWriter.h"
 #include "orv/Page.h"
 #include "orv/Status.h"
 
@@ -136,6 +138,95 @@ TEST(Path, FreshAndRestoredPaths) {
     reopened.setValue("currentPathAccesMode", std::vector<unsigned>{});
     orv::Path empty = storyPath();
     EXPECT_TRUE(empty.load(reopened)->empty());
+}
+
+TEST(Path, AStoredPathThatCannotBeFollowedIsKeptAsideAndTheReadingStartsAgain) {
+    struct Case {
+        const char* what;
+        orv::PathPages pages;
+        orv::PathAccesModes modes;
+    };
+    const Case bad[] = {
+        {"a page past the book", {0, 0, 105, 121}, {0, 0, 3, 3}},
+        {"a negative page", {0, 0, -5}, {0, 0, 3}},
+        {"the largest int", {0, 0, 2147483647}, {0, 0, 1}},
+        {"an unknown mode", {0, 0, 105, 0}, {0, 0, 3, 4}},
+        {"fewer modes than pages", {0, 0, 105, 0, 1}, {0, 0, 3, 0}},
+        {"a forward step off the graph", {0, 0, 105, 0, 1, 5}, {0, 0, 3, 0, 0, 0}},
+        {"a forward first step", {7}, {0}},
+    };
+    for (const Case& c : bad) {
+        gwtest::StateFolders f;
+        {
+            orv::Status status("com.test.path");
+            status.setValue("userName", std::string("Ann"));
+            status.setValue("currentPath", c.pages);
+            status.setValue("currentPathAccesMode", c.modes);
+            status.setValue("traversePathAndGoto", 121);
+        }
+        orv::Status status("com.test.path");
+        orv::Path p = storyPath();
+        testing::internal::CaptureStderr();
+        p.load(status);
+        const std::string warning = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(*p.currentPath, (orv::PathPages{0, 0})) << c.what;
+        EXPECT_EQ(*p.currentPathAccesMode, (orv::PathAccesModes{0, 0})) << c.what;
+        EXPECT_FALSE(status.so.get("currentPath")) << c.what;
+        EXPECT_FALSE(status.so.get("traversePathAndGoto")) << c.what;
+        EXPECT_EQ(status.getValueAs<std::string>("userName"), "Ann") << c.what << ": the rest of the store stays";
+        // One line names the kept copy, which still holds the path as it was.
+        EXPECT_EQ(std::count(warning.begin(), warning.end(), '\n'), 1) << c.what << ": " << warning;
+        const auto start = warning.find(".damaged-");
+        ASSERT_NE(start, std::string::npos) << warning;
+        const auto kept = warning.substr(warning.rfind(' ', start) + 1, warning.find_first_of(" \n", start) - warning.rfind(' ', start) - 1);
+        rt::Store copy(kept);
+        EXPECT_EQ(copy.get("currentPath"), rt::StoreValue(c.pages)) << c.what << " in " << kept;
+    }
+
+    // Paths a reading really leaves are restored as they are: the intro's re-entries,
+    // deaths and jumps (mode 1), back turns, and forward turns along the graph after them.
+    const Case good[] = {
+        {"first start", {0, 0, 105, 105}, {0, 0, 3, 3}},
+        {"a death on 15, back to the fork and the other way",
+         {0, 0, 105, 0, 1, 2, 106, 3, 4, 6, 8, 10, 13, 15, 13, 10, 12, 14},
+         {0, 0, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 3, 2, 0, 0}},
+        {"a back turn then forward", {0, 0, 105, 0, 1, 2, 1, 2}, {0, 0, 3, 0, 0, 0, 2, 0}},
+        {"a jump from the map", {0, 0, 105, 0, 1, 2, 106, 1, 2}, {0, 0, 3, 0, 0, 0, 0, 1, 0}},
+        {"the end and again", {103, 104, 105, 0}, {1, 0, 0, 0}},
+    };
+    for (const Case& c : good) EXPECT_EQ(storyPath().problemWith(c.pages, c.modes), std::nullopt) << c.what;
+}
+
+TEST(Path, AKillDuringPageChangesLeavesPathAndModesOfEqualLength) {
+    gwtest::StateFolders f;
+    const orv::PathPages walk = {1, 2, 106, 3, 4, 6, 8, 10, 12, 14, 107, 16};
+    for (int round = 0; round < 12; ++round) {
+        // A different moment in each round: after 5, 8, 11, ... page changes, and
+        // 0 to 5.5 ms into the next one.
+        auto run = gwtest::killWriterAfter(5 + 3 * round, static_cast<useconds_t>(500 * round), [&](const auto& report) {
+            orv::Status status("com.test.kill");
+            orv::Path p = storyPath();
+            p.load(status);
+            for (int i = 0;; ++i) {
+                const int page = walk[static_cast<std::size_t>(i) % walk.size()];
+                p.moveTo(page, page == 1 ? orv::ACCESMODE_JUMP : orv::ACCESMODE_FORWARD);
+                p.save(status);
+                report(i);
+            }
+        });
+        ASSERT_TRUE(run.killed);
+        const int reported = run.lastReported;
+
+        orv::Status status("com.test.kill");
+        auto pages = status.getValueAs<orv::PathPages>("currentPath");
+        auto modes = status.getValueAs<orv::PathAccesModes>("currentPathAccesMode");
+        ASSERT_TRUE(pages && modes) << "round " << round;
+        EXPECT_EQ(pages->size(), modes->size()) << "round " << round;
+        EXPECT_GE(pages->size(), static_cast<std::size_t>(reported) + 3) << "round " << round << ": a returned save was lost";
+        orv::Path p = storyPath();
+        p.load(status);
+        EXPECT_EQ(p.currentPath->size(), pages->size()) << "round " << round << ": restored as it was";
+    }
 }
 
 }  // namespace

@@ -1,16 +1,14 @@
 #include "runtime/store/Store.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sqlite3.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <climits>
 #include <cmath>
 #include <fstream>
 
 #include "runtime/files/Files.h"
+#include "support/KilledWriter.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -86,29 +84,17 @@ TEST(Store, AKillDuringWritesLosesNoReturnedWrite) {
     const auto file = dir / "kill.sqlite";
     int next = 0;
     for (int round = 0; round < 3; ++round) {
-        int fds[2];
-        ASSERT_EQ(pipe(fds), 0);
-        pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            close(fds[0]);
+        auto run = gwtest::killWriterAfter(40, 0, [&](const auto& report) {
             rt::Store s(file);
             std::string padding(3000, 'p');
             for (int i = next;; ++i) {
-                if (!s.set("k" + std::to_string(i), std::vector<int>(200, i))) _exit(3);
+                if (!s.set("k" + std::to_string(i), std::vector<int>(200, i))) return;
                 s.set("pad", padding + std::to_string(i));
-                if (write(fds[1], &i, sizeof i) != sizeof i) _exit(4);
+                report(i);
             }
-        }
-        close(fds[1]);
-        int reported = -1, got = 0, n;
-        while (got < 40 && (n = static_cast<int>(read(fds[0], &reported, sizeof reported))) == sizeof reported) ++got;
-        kill(child, SIGKILL);
-        while ((n = static_cast<int>(read(fds[0], &reported, sizeof reported))) == sizeof reported) {}
-        close(fds[0]);
-        int status = 0;
-        waitpid(child, &status, 0);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "child ended by itself: " << WEXITSTATUS(status);
+        });
+        ASSERT_TRUE(run.killed) << "the writer ended by itself";
+        const int reported = run.lastReported;
         ASSERT_GE(reported, next + 39);
 
         rt::Store s(file);
@@ -137,6 +123,33 @@ TEST(Store, ADamagedFileIsMovedAsideAndAFreshStoreStarts) {
              sqlite3_exec(db, "CREATE TABLE store_values(a)", nullptr, nullptr, nullptr);
              sqlite3_close(db);
          }},
+        // Files with our table and something more, or with values that are not text.
+        {"a trigger",
+         [](const std::filesystem::path& f) {
+             { rt::Store s(f); s.set("language", "en"); }
+             sqlite3* db;
+             sqlite3_open(f.c_str(), &db);
+             sqlite3_exec(db, "CREATE TABLE log(x); CREATE TRIGGER t AFTER INSERT ON store_values BEGIN INSERT INTO log VALUES(1); END",
+                          nullptr, nullptr, nullptr);
+             sqlite3_close(db);
+         }},
+        {"a key that is NULL",
+         [](const std::filesystem::path& f) {
+             sqlite3* db;
+             sqlite3_open(f.c_str(), &db);
+             sqlite3_exec(db, "CREATE TABLE store_values(key TEXT PRIMARY KEY, kind INTEGER NOT NULL, value); "
+                              "INSERT INTO store_values VALUES(NULL, 0, 'x')", nullptr, nullptr, nullptr);
+             sqlite3_close(db);
+         }},
+        {"text that is not UTF-8",
+         [](const std::filesystem::path& f) {
+             { rt::Store s(f); s.set("userName", "Ann"); }
+             sqlite3* db;
+             sqlite3_open(f.c_str(), &db);
+             sqlite3_exec(db, "UPDATE store_values SET value = CAST(X'41FF42' AS TEXT) WHERE key = 'userName'", nullptr,
+                          nullptr, nullptr);
+             sqlite3_close(db);
+         }},
         {"pages overwritten",
          [](const std::filesystem::path& f) {
              {
@@ -162,7 +175,7 @@ TEST(Store, ADamagedFileIsMovedAsideAndAFreshStoreStarts) {
         testing::internal::CaptureStderr();
         rt::Store s(file);
         std::string warning = testing::internal::GetCapturedStderr();
-        ASSERT_TRUE(s.movedAside()) << c.what;
+        ASSERT_TRUE(s.movedAside()) << c.what << ": " << warning;
         EXPECT_NE(warning.find("damaged"), std::string::npos) << c.what << ": " << warning;
         EXPECT_NE(warning.find(s.movedAside()->string()), std::string::npos) << c.what;
         EXPECT_EQ(rt::readFile(*s.movedAside()), before) << c.what << ": the damaged file is kept as it was";
@@ -172,6 +185,41 @@ TEST(Store, ADamagedFileIsMovedAsideAndAFreshStoreStarts) {
         EXPECT_FALSE(reopened.movedAside()) << c.what;
         EXPECT_EQ(reopened.get("language"), StoreValue(std::string("es"))) << c.what;
     }
+}
+
+TEST(Store, SetAllWritesEverythingOrNothing) {
+    gwtest::TempDir dir;
+    rt::Store s(dir / "all.sqlite");
+    ASSERT_TRUE(s.setAll({{"a", 1}, {"b", std::vector<int>{1, 2}}}));
+    EXPECT_EQ(s.get("a"), StoreValue(1));
+    EXPECT_EQ(s.get("b"), StoreValue(std::vector<int>{1, 2}));
+    // A write refused half way leaves both as they were.
+    sqlite3* db;
+    sqlite3_open((dir / "all.sqlite").c_str(), &db);
+    sqlite3_exec(db, "CREATE TRIGGER refuse BEFORE INSERT ON store_values WHEN NEW.key = 'b' BEGIN SELECT RAISE(ABORT, 'no'); END",
+                 nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(s.setAll({{"a", 2}, {"b", std::vector<int>{3}}}));
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(s.get("a"), StoreValue(1));
+    EXPECT_EQ(s.get("b"), StoreValue(std::vector<int>{1, 2}));
+}
+
+TEST(Store, CopyAsideKeepsEveryValue) {
+    gwtest::TempDir dir;
+    rt::Store s(dir / "app.sqlite");
+    s.set("userName", "Ann");
+    testing::internal::CaptureStderr();
+    auto copy = s.copyAside("holds something odd");
+    std::string warning = testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(copy);
+    EXPECT_NE(warning.find(copy->string()), std::string::npos);
+    EXPECT_NE(warning.find("holds something odd"), std::string::npos);
+    rt::Store kept(*copy);
+    EXPECT_FALSE(kept.movedAside());
+    EXPECT_EQ(kept.get("userName"), StoreValue(std::string("Ann")));
+    EXPECT_EQ(s.get("userName"), StoreValue(std::string("Ann")));
 }
 
 TEST(Store, AStoreThatCannotBeOpenedRunsInMemoryWithAWarning) {

@@ -1,4 +1,4 @@
-#include "runtime/text/Utf8.h"
+#include "runtime/common/Utf8.h"
 
 namespace rt::utf8 {
 
@@ -51,6 +51,15 @@ std::size_t sequenceLength(std::string_view s, std::size_t pos) {
 }
 
 }  // namespace
+
+bool valid(std::string_view text) {
+    for (std::size_t pos = 0; pos < text.size();) {
+        std::size_t n = sequenceLength(text, pos);
+        if (n == 0) return false;
+        pos += n;
+    }
+    return true;
+}
 
 std::string sanitized(std::string_view text) {
     std::string out;

@@ -9,6 +9,8 @@ namespace rt::utf8 {
 
 // Appends the encoding of a code point (U+FFFD for one that cannot be encoded).
 void append(std::string& out, std::uint32_t codePoint);
+// Whether the text is well-formed UTF-8 (no overlong forms, no surrogates).
+bool valid(std::string_view text);
 // The text with every malformed sequence replaced by U+FFFD.
 std::string sanitized(std::string_view text);
 // Decodes the code point at `pos` of valid UTF-8 and moves pos past it.
