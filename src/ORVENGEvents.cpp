@@ -338,6 +338,13 @@ void ORVENG::describeState(rt::Json& state) const {
     state["restarting"] = restarting;
     if (cortina) state["cortina"] = {{"visible", cortina->visible()}, {"alpha", cortina->alpha()}};
     if (pager) pager->describeState(state);
+    if (pathInfo) {
+        if (orv::Page* page = getLoadedPageReference(pathInfo->currentPageNum)) {
+            rt::Json own = rt::Json::object();
+            page->describeState(own);
+            if (!own.empty()) state["page"] = own;
+        }
+    }
     if (device) {
         state["device"] = {{"locked", device->locked()},
                            {"orientation", device->deviceOrientation},

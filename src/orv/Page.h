@@ -8,6 +8,7 @@
 
 #include "orv/EventData.h"
 #include "orv/Loader.h"
+#include "runtime/host/Json.h"
 #include "runtime/display/Bitmap.h"
 #include "runtime/display/Sprite.h"
 #include "runtime/display/Stage.h"
@@ -74,6 +75,9 @@ public:
     virtual void load();
     virtual void unload();
     virtual void playPage(bool play, bool rewind = false);
+    // What a page family shows of itself in the robot's state line (the current page's
+    // lands under "page"); nothing by default.
+    virtual void describeState(rt::Json& /*out*/) const {}
 
     // Ends what the loader holds, stops every sound of the app, then resumes (or pauses)
     // the page's planned soundtrack.

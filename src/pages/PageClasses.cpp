@@ -2,6 +2,7 @@
 
 #include "pages/CataloguePage.h"
 #include "pages/ChoicePage.h"
+#include "pages/FlashlightPage.h"
 #include "pages/IntroVideoPage.h"
 
 namespace pages {
@@ -16,6 +17,7 @@ std::unique_ptr<orv::Page> makePage(const PageArgs& args) {
 std::unique_ptr<orv::Page> (*factoryFor(const PageRow& row))(const PageArgs&) {
     if (row.pageNum == 105) return &makePage<IntroVideoPage>;
     if (row.choiceTexts) return &makePage<ChoicePage>;
+    if (row.family == Family::Flashlight) return &makePage<FlashlightPage>;
     return &makePage<CataloguePage>;
 }
 
