@@ -71,7 +71,7 @@ LoaderPtr FileUtils::getImage(const std::string& path, FileLoaded fileLoaded) {
     return loader;
 }
 
-LoaderPtr FileUtils::getAnimation(const std::string& path, FileLoaded fileLoaded) {
+LoaderPtr FileUtils::getAnimation(const std::string& path, FileLoaded fileLoaded, std::function<void()> failed) {
     auto file = resolve(path + rt::kClipExtension);
     auto loader = std::make_shared<Loader>(path);
     std::weak_ptr<Loader> weak = loader;
@@ -86,8 +86,10 @@ LoaderPtr FileUtils::getAnimation(const std::string& path, FileLoaded fileLoaded
             owner->content = clip;
             if (done) done(owner->content, owner);
         },
-        [file](const rt::ClipLoadError& e) {
+        [file, weak, failed = std::move(failed)](const rt::ClipLoadError& e) {
             std::cerr << "gloamwick: " << file.string() << ": cannot decode: " << e.reason << "\n";
+            auto owner = weak.lock();
+            if (failed && owner && !owner->unloaded()) failed();
         });
     return loader;
 }

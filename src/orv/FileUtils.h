@@ -7,6 +7,7 @@
 // A file that is missing, cannot be read or does not parse raises rt::FileError
 // naming the full path and the reason.
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <variant>
@@ -50,8 +51,10 @@ public:
     // An animation: the clip file of the asset path plus ".clip", read at once and
     // decoded on a worker; fileLoaded runs on the main thread with the root clip and its
     // loader, whose unload() stops every timeline and sound inside. A file that does
-    // not decode is logged in one line and not delivered.
-    static LoaderPtr getAnimation(const std::string& path, FileLoaded fileLoaded);
+    // not decode is logged in one line and not delivered; `failed`, when given, then
+    // runs on the main thread, unless the loader was dropped or unloaded.
+    static LoaderPtr getAnimation(const std::string& path, FileLoaded fileLoaded,
+                                  std::function<void()> failed = nullptr);
 };
 
 }  // namespace orv

@@ -3,6 +3,7 @@
 #include "pages/CataloguePage.h"
 #include "pages/ChoicePage.h"
 #include "pages/FlashlightPage.h"
+#include "pages/DeathPage.h"
 #include "pages/IntroVideoPage.h"
 
 namespace pages {
@@ -18,6 +19,7 @@ std::unique_ptr<orv::Page> (*factoryFor(const PageRow& row))(const PageArgs&) {
     if (row.pageNum == 105) return &makePage<IntroVideoPage>;
     if (row.choiceTexts) return &makePage<ChoicePage>;
     if (row.family == Family::Flashlight) return &makePage<FlashlightPage>;
+    if (row.family == Family::Death) return &makePage<DeathPage>;
     return &makePage<CataloguePage>;
 }
 

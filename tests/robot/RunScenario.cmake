@@ -1,16 +1,62 @@
-# cmake -DGLOAMWICK=... -DROBOTCHECK=... -DSCRIPT=... -DEXPECT=... -DWORK=... [-DTWICE=ON] -P RunScenario.cmake
+# cmake -DGLOAMWICK=... -DROBOTCHECK=... -DSCRIPT=... -DEXPECT=... -DWORK=... [-DBOOK=... -DWITHOUT=...]
+#       [-DTWICE=ON] -P RunScenario.cmake
 # Runs a robot script in WORK/run (shots land there) on a fresh data folder, checks its
 # state lines against EXPECT and that every shot is a PNG. With TWICE, runs it again in
-# WORK/again and requires the same output and byte-identical shots.
+# WORK/again and requires the same output and byte-identical shots. With WITHOUT (a file
+# listing paths inside BOOK, one a line), the script reads a copy of BOOK that lacks them:
+# a tree of links to BOOK with real folders only along the paths left out.
 
 if(NOT EXISTS ${EXPECT})
   message(FATAL_ERROR "${SCRIPT} has no ${EXPECT} beside it")
 endif()
 
+# Links every entry of src into dst but those listed in `skip` (paths relative to src);
+# a folder that holds a skipped path is made for real and filled the same way.
+function(link_tree src dst rel skip)
+  file(MAKE_DIRECTORY ${dst})
+  file(GLOB entries RELATIVE ${src} ${src}/*)
+  foreach(entry ${entries})
+    if(rel)
+      set(path ${rel}/${entry})
+    else()
+      set(path ${entry})
+    endif()
+    list(FIND skip ${path} skipped)
+    if(NOT skipped EQUAL -1)
+      continue()
+    endif()
+    set(holds OFF)
+    foreach(s ${skip})
+      string(FIND "${s}" "${path}/" at)
+      if(at EQUAL 0)
+        set(holds ON)
+      endif()
+    endforeach()
+    if(holds)
+      link_tree(${src}/${entry} ${dst}/${entry} ${path} "${skip}")
+    else()
+      file(CREATE_LINK ${src}/${entry} ${dst}/${entry} SYMBOLIC)
+    endif()
+  endforeach()
+endfunction()
+
+set(book_flag)
+if(WITHOUT)
+  file(STRINGS ${WITHOUT} left_out REGEX "^[^#]")
+  foreach(path ${left_out})
+    if(NOT EXISTS ${BOOK}/${path})
+      message(FATAL_ERROR "${WITHOUT}: ${BOOK}/${path} does not exist, so leaving it out shows nothing")
+    endif()
+  endforeach()
+  file(REMOVE_RECURSE ${WORK}/book)
+  link_tree(${BOOK} ${WORK}/book "" "${left_out}")
+  set(book_flag --book ${WORK}/book)
+endif()
+
 function(run_once dir)
   file(REMOVE_RECURSE ${dir})
   file(MAKE_DIRECTORY ${dir})
-  execute_process(COMMAND ${GLOAMWICK} --script ${SCRIPT} --data ${dir}/data
+  execute_process(COMMAND ${GLOAMWICK} --script ${SCRIPT} --data ${dir}/data ${book_flag}
                   WORKING_DIRECTORY ${dir}
                   OUTPUT_FILE ${dir}/state.jsonl ERROR_VARIABLE err RESULT_VARIABLE rc)
   if(NOT rc EQUAL 0)

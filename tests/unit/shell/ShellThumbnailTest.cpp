@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <vector>
 
 #include "ShellWorld.h"
 #include "orv/ThumbnailFile.h"
@@ -53,11 +54,15 @@ TEST(ShellThumbnails, ATurnOntoADeathPageCapturesNone) {
     world.start();
     world.settle();
 
+    // The whole death runs: half-way turn, roll-back, the message coming and going.
     world.turnForward();
     ORVENG& shell = world.shell();
-    EXPECT_TRUE(shell.lockedInDead);
-    EXPECT_EQ(shell.pathInfo->currentPath->back(), 15);
-    EXPECT_EQ(shell.pathInfo->currentPathAccesMode->back(), 1u);
+    EXPECT_FALSE(shell.lockedInDead);
+    const std::vector<int> tail(shell.pathInfo->currentPath->end() - 3, shell.pathInfo->currentPath->end());
+    const std::vector<unsigned> modes(shell.pathInfo->currentPathAccesMode->end() - 3,
+                                      shell.pathInfo->currentPathAccesMode->end());
+    EXPECT_EQ(tail, (std::vector<int>{13, 15, 13}));
+    EXPECT_EQ(modes, (std::vector<unsigned>{0, 1, 3}));
     EXPECT_FALSE(rt::fileExists(ShellWorld::thumbFile(15)));
     EXPECT_FALSE(rt::fileExists(ShellWorld::thumbFile(13)));  // the restore captures nothing either
 }
