@@ -26,6 +26,9 @@
 namespace orv {
 class Content;
 }
+namespace pages {
+class PageMapBook;
+}
 
 class ORVENG {
 public:
@@ -56,6 +59,7 @@ public:
     bool captureThumbNailPages = true;
     std::unique_ptr<orv::Device> device;
     std::unique_ptr<orv::Message> message;  // after the sheet and the device it uses
+    std::unique_ptr<pages::PageMapBook> mapBook;  // after everything it points at
     double screenWidth = 0, screenHeight = 0;
     double appContainerScaleX = 1, appContainerX = 0;
     bool restarting = false;
@@ -116,6 +120,7 @@ private:
     void forwardTurnEnd();
     void changingOrientation();
     void confirmRestart();
+    void notYetAlert(const char* what);
     void playFlipSound(unsigned n, unsigned firstChannel, unsigned cachedChannel);
     int firstFreeSlot() const;
     int slotOf(int numPage) const;

@@ -7,6 +7,7 @@
 #include "orv/Content.h"
 #include "orv/PageCommonAssets.h"
 #include "orv/StatusJson.h"
+#include "pages/PageMapBook.h"
 #include "runtime/native/Native.h"
 #include "runtime/render/Render.h"
 #include "runtime/tween/Random.h"
@@ -59,13 +60,35 @@ void ORVENG::eventsMap(const std::string& event, const orv::EventData& data) {
         unloadAllPages();
         gotoPage(pathInfo->currentPageNum, orv::ACCESMODE_REENTRY);
     };
-    if (event == "ENGLISH") {
+    if (event == "NODECLICK") {
+        if (!data.node) return;
+        unloadAllPages();
+        gotoPage(data.node->pageNum, orv::ACCESMODE_JUMP);
+    } else if (event == "ENGLISH") {
         switchLanguage("en");
+        mapBook->setOnOff("ENGLISH", true);
+        mapBook->setOnOff("SPANISH", false);
     } else if (event == "SPANISH") {
         switchLanguage("es");
+        mapBook->setOnOff("ENGLISH", false);
+        mapBook->setOnOff("SPANISH", true);
+    } else if (event == "INFO") {
+        notYetAlert("1020");
+    } else if (event == "SHARE") {
+        notYetAlert("1021");
     } else if (event == "STARTAPP") {
         confirmRestart();
     }
+}
+
+// The credits and share boxes are not in the book yet: the reader is told so.
+void ORVENG::notYetAlert(const char* sentence) {
+    rt::Alert alert;
+    alert.title = bookContent->getSentence(sentence);
+    alert.message = bookContent->getSentence("1022");
+    alert.buttons = {bookContent->getSentence("1023")};
+    alert.onButton = [](int) {};
+    rt::native().showAlert(std::move(alert));
 }
 
 void ORVENG::confirmRestart() {
@@ -261,6 +284,10 @@ void ORVENG::captureThumbNail(unsigned pageNum) {
         }
         thumbPages[pageNum] = std::make_shared<rt::Bitmap>(thumb);
         status->saveThumb(pageNum, *thumb);
+        if (mapBook) {
+            auto* node = mapBook->getNodeByPageNum(static_cast<int>(pageNum));
+            if (node && !node->thumb) node->addBitmap(thumbPages[pageNum]);
+        }
     } catch (const std::exception& e) {
         std::cerr << "gloamwick: no thumbnail for page " << pageNum << ": " << e.what() << "\n";
         thumbPages[pageNum] = nullptr;
@@ -299,7 +326,11 @@ void ORVENG::changeMode(const std::string& newMode) {
 
 void ORVENG::updatetMode(const std::string& newMode) {
     if (newMode == "book") {
-        mapContainer->setVisible(false);
+        if (mapBook) {
+            mapBook->show(false);
+        } else {
+            mapContainer->setVisible(false);
+        }
         touchEventsModeBook(true);
         bookContainer->setVisible(true);
         bookContainerOverPager->setVisible(true);
@@ -315,7 +346,12 @@ void ORVENG::updatetMode(const std::string& newMode) {
             // the finger was: it falls back at once.
             pager->sheetReturn(0);
         }
-        mapContainer->setVisible(true);
+        if (mapBook) {
+            mapBook->updateVisiblePath();
+            mapBook->show(true);
+        } else {
+            mapContainer->setVisible(true);
+        }
         touchEventsModeBook(false);
         if (pager->page1) pager->page1->playPage(false, false);
         bookContainer->setVisible(false);
@@ -358,4 +394,23 @@ void ORVENG::describeState(rt::Json& state) const {
     state["thumbs"] = thumbs;
     if (soundcontrol) soundcontrol->describeState(state);
     state["message"] = message && message->messageLoaded ? rt::Json(message->message) : rt::Json(nullptr);
+    if (mapBook) {
+        rt::Json nodes = rt::Json::array();
+        for (const auto& node : mapBook->nodes) {
+            if (node->visible()) nodes.push_back(node->pageNum);
+        }
+        rt::Json lines = rt::Json::array();
+        for (const auto& line : mapBook->lines) {
+            if (line->visible()) lines.push_back(rt::Json::array({line->nodeOrigin->pageNum, line->nodeFinal->pageNum}));
+        }
+        const auto* selected = mapBook->lastNodeSelected;
+        state["map"] = {{"nodes", nodes},
+                        {"lines", lines},
+                        {"selected", selected ? rt::Json(selected->pageNum) : rt::Json(nullptr)},
+                        {"progress", mapBook->progressInfo ? mapBook->progressInfo->text() : std::string()},
+                        {"x", mapBook->mapPathContainer->x()},
+                        {"MaxXNode", mapBook->MaxXNode},
+                        {"touches", mapBook->touchesOn()},
+                        {"credits", mapBook->creditsShown()}};
+    }
 }

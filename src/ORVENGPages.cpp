@@ -4,6 +4,7 @@
 #include "ORVENG.h"
 #include "orv/Content.h"
 #include "orv/PageCommonAssets.h"
+#include "pages/PageMapBook.h"
 
 using orv::Page;
 
@@ -154,6 +155,7 @@ bool ORVENG::gotoPage(int pageNum, unsigned accesMode) {
 void ORVENG::finishGotoPage() {
     Page* current = pathInfo->currentPage;
     pager->setPages(current, nullptr);
+    if (mapBook) mapBook->updateVisiblePath();
     pathInfo->save(*status);
     soundplanning->load(static_cast<unsigned>(std::max(0, pathInfo->currentPageNum)));
     if (current) pager->updateSensorSize(current->pagerPercentDimension);

@@ -9,6 +9,7 @@
 #include "orv/FileUtils.h"
 #include "orv/PageCommonAssets.h"
 #include "orv/StoryGraph.h"
+#include "pages/PageMapBook.h"
 #include "runtime/device/AppLifecycle.h"
 #include "runtime/files/FileError.h"
 #include "runtime/sound/Sound.h"
@@ -52,6 +53,7 @@ ORVENG::ORVENG(rt::Stage& stage) : stage_(stage) {
 }
 
 ORVENG::~ORVENG() {
+    mapBook.reset();
     if (activationListener_) rt::removeActivationListener(activationListener_);
     if (enterFrameListener_) stage_.removeEventListener(enterFrameListener_);
     if (touchUpListener_) stage_.removeEventListener(touchUpListener_);
@@ -122,6 +124,8 @@ void ORVENG::initORV(bool reset) {
     restarting = false;
 
     buildContainers();
+    // The old planner holds the old channels: it goes first.
+    soundplanning.reset();
     soundcontrol = std::make_unique<orv::SoundControl>();
     rt::stopAllSounds();
     if (reset) {
@@ -179,10 +183,22 @@ void ORVENG::initORV(bool reset) {
     }
     traversePathAndGoto(pathInfo->currentPath, pathInfo->currentPathAccesMode);
 
+    mapBook = std::make_unique<pages::PageMapBook>(
+        &stage_, device.get(), status.get(), bookContent.get(), mapContainer.get(), pathInfo.get(), pageClasses,
+        &thumbPages, static_cast<unsigned>(W), static_cast<unsigned>(H),
+        [this](const std::string& e, const orv::EventData& d) { eventsMap(e, d); });
+    mapBook->appContainerScaleX = appContainerScaleX;
+    mapBook->updateVisiblePath();
+    mapBook->setOnOff("ENGLISH", language == "en");
+    mapBook->setOnOff("SPANISH", language == "es");
+
     thumbPages.assign(path.size(), nullptr);
     for (std::size_t i = 0; i < path.size(); ++i) {
         thumbPages[i] = status->loadThumb(static_cast<unsigned>(i), static_cast<int>(stage_.stageWidth() * 0.1),
                                           static_cast<int>(stage_.stageHeight() * 0.1));
+        if (thumbPages[i]) {
+            if (auto* node = mapBook->getNodeByPageNum(static_cast<int>(i))) node->addBitmap(thumbPages[i]);
+        }
     }
 
     cortina = rt::make<rt::Sprite>();
@@ -217,6 +233,7 @@ void ORVENG::resetAPP() {
     enterFrameListener_ = touchUpListener_ = keyListener_ = 0;
     bookGesturesOn_ = false;
     if (message) message->removeAnimation();
+    mapBook.reset();
     message.reset();
     pager.reset();
     appContainer = bookContainer = pagerContainer = mapContainer = bookContainerOverPager = topContainer =

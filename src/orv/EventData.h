@@ -9,6 +9,8 @@
 
 namespace orv {
 
+class PathNode;
+
 struct EventData {
     int page = -1;                                  // "PAGE_CONTENT_EVENT": the sending page
     rt::DisplayObject* currentTarget = nullptr;     // "PAGE_CONTENT_EVENT": the touched object, if any
@@ -17,6 +19,7 @@ struct EventData {
     rt::DisplayObjectPtr layerToShowInBackgorund;   // "USERNAME_REQUIRED"
     std::string text;                               // "MESSAGE": a message type or "hided"
     rt::DisplayObject* source = nullptr;            // map events: the touched node or button
+    PathNode* node = nullptr;                       // "NODECLICK": the tapped map node
 };
 
 using EventsCallback = std::function<void(const std::string& event, const EventData& data)>;

@@ -40,6 +40,7 @@ std::vector<std::string> sentenceIdsInUse() {
     for (int id = 200; id <= 202; ++id) ids.push_back(std::to_string(id));
     for (int id = 1000; id <= 1008; ++id) ids.push_back(std::to_string(id));
     ids.insert(ids.end(), {"1010", "1012"});
+    for (int id = 1020; id <= 1023; ++id) ids.push_back(std::to_string(id));
     for (int id = 2000; id <= 2003; ++id) ids.push_back(std::to_string(id));
     for (int id = 4000; id <= 4011; ++id) ids.push_back(std::to_string(id));
     return ids;
