@@ -16,6 +16,7 @@
 #include "orv/SoundControl.h"
 #include "orv/SoundPlanning.h"
 #include "orv/Status.h"
+#include "pages/Info.h"
 #include "pages/PageClasses.h"
 #include "runtime/display/Bitmap.h"
 #include "runtime/display/Sprite.h"
@@ -60,6 +61,7 @@ public:
     std::unique_ptr<orv::Device> device;
     std::unique_ptr<orv::Message> message;  // after the sheet and the device it uses
     std::unique_ptr<pages::PageMapBook> mapBook;  // after everything it points at
+    std::unique_ptr<pages::Info> info;       // the name entry screen, after what it works on
     double screenWidth = 0, screenHeight = 0;
     double appContainerScaleX = 1, appContainerX = 0;
     bool restarting = false;
@@ -126,6 +128,8 @@ private:
     int slotOf(int numPage) const;
     std::vector<int> successors(int pageNum) const;
     void onActivation(bool active);
+    void askForName(const orv::EventData& data);
+    void notBuiltYet(const std::string& what);
 
     rt::Stage& stage_;
     std::string appId_;

@@ -9,6 +9,7 @@
 #include "orv/StatusJson.h"
 #include "pages/PageMapBook.h"
 #include "runtime/native/Native.h"
+#include "runtime/text/TextField.h"
 #include "runtime/render/Render.h"
 #include "runtime/tween/Random.h"
 #include "runtime/tween/Tweener.h"
@@ -38,9 +39,13 @@ void ORVENG::eventsORV(const std::string& event, const orv::EventData& data) {
         } else if (data.msg == "INIT_APP_NOCAPTURE") {
             stageContainer->setVisible(true);
             pager->enableSensorPages(true);
+        } else if (data.msg == "SHARE_APP") {
+            notBuiltYet("The share box");
+        } else if (data.msg == "RATE_APP") {
+            notBuiltYet("The rating prompt");
         }
-        // "SHARE_APP" and "RATE_APP" need the share box and the rating prompt, which the
-        // book does not have yet.
+    } else if (event == "USERNAME_REQUIRED") {
+        askForName(data);
     } else if (event == "MESSAGE") {
         if (data.text == "hided") {
             lockedInDead = false;
@@ -50,6 +55,22 @@ void ORVENG::eventsORV(const std::string& event, const orv::EventData& data) {
         if (message) message->removeAnimation();
         pager->messageModeOn = false;
     }
+}
+
+void ORVENG::askForName(const orv::EventData& data) {
+    if (!info) return;
+    device->setLocked(true);
+    pager->enableSensorPages(false);
+    info->show(true, data.userName, data.layerToShowInBackgorund);
+    if (info->inputName) stage_.setFocus(info->inputName);
+}
+
+// Never silent: the reader learns the button does nothing yet, and why.
+void ORVENG::notBuiltYet(const std::string& what) {
+    rt::Alert alert;
+    alert.title = "Gloamwick";
+    alert.message = what + " is not part of this build yet.";
+    rt::native().showAlert(std::move(alert));
 }
 
 void ORVENG::eventsMap(const std::string& event, const orv::EventData& data) {
@@ -360,6 +381,22 @@ void ORVENG::updatetMode(const std::string& newMode) {
     }
 }
 
+namespace {
+
+// The words a reader sees on a page: every shown text field, in drawing order.
+void collectShownTexts(const rt::DisplayObject* o, rt::Json& out) {
+    if (!o || !o->visible() || o->alpha() <= 0) return;
+    if (auto* field = dynamic_cast<const rt::TextField*>(o)) {
+        if (!field->text().empty()) out.push_back(field->text());
+        return;
+    }
+    if (auto* sprite = dynamic_cast<const rt::Sprite*>(o)) {
+        for (const auto& child : sprite->children()) collectShownTexts(child.get(), out);
+    }
+}
+
+}  // namespace
+
 void ORVENG::describeState(rt::Json& state) const {
     state["mode"] = mode;
     state["stageVisible"] = stageContainer && stageContainer->visible();
@@ -393,6 +430,15 @@ void ORVENG::describeState(rt::Json& state) const {
     }
     state["thumbs"] = thumbs;
     if (soundcontrol) soundcontrol->describeState(state);
+    if (pathInfo) {
+        if (const Page* page = getLoadedPageReference(pathInfo->currentPageNum)) {
+            rt::Json texts = rt::Json::array();
+            collectShownTexts(page->container.get(), texts);
+            collectShownTexts(page->containerOverPage.get(), texts);
+            state["pageTexts"] = texts;
+        }
+    }
+    if (info) info->describeState(state);
     state["message"] = message && message->messageLoaded ? rt::Json(message->message) : rt::Json(nullptr);
     if (mapBook) {
         rt::Json nodes = rt::Json::array();

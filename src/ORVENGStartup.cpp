@@ -9,6 +9,7 @@
 #include "orv/FileUtils.h"
 #include "orv/PageCommonAssets.h"
 #include "orv/StoryGraph.h"
+#include "pages/NamePage.h"
 #include "pages/PageMapBook.h"
 #include "runtime/device/AppLifecycle.h"
 #include "runtime/files/FileError.h"
@@ -201,6 +202,13 @@ void ORVENG::initORV(bool reset) {
         }
     }
 
+    info = std::make_unique<pages::Info>(topContainer.get(), bookContainer.get(), bookContent.get(), status.get(),
+                                         pager.get(), device.get(), static_cast<unsigned>(W), static_cast<unsigned>(H),
+                                         [this](const std::string& e) { eventsORV(e); });
+    info->onNameStored = [this] {
+        if (auto* page = dynamic_cast<pages::NamePage*>(getLoadedPageReference(0))) page->nameStored();
+    };
+
     cortina = rt::make<rt::Sprite>();
     cortina->graphics().beginFill(0x000000, 1);
     cortina->graphics().drawRect(0, 0, stage_.stageWidth(), stage_.stageHeight());
@@ -235,6 +243,7 @@ void ORVENG::resetAPP() {
     if (message) message->removeAnimation();
     mapBook.reset();
     message.reset();
+    info.reset();
     pager.reset();
     appContainer = bookContainer = pagerContainer = mapContainer = bookContainerOverPager = topContainer =
         stageContainer = cortina = nullptr;

@@ -45,7 +45,13 @@ std::string findParagraph(const rt::xml::Document& doc, const std::string& idPag
 
 std::string escapeUserName(const std::string& name) {
     std::string out;
-    for (char c : name) {
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        const char c = name[i];
+        // Markup folds blanks at the ends and runs of them; the name keeps every one.
+        if (c == ' ' && (i == 0 || i + 1 == name.size() || name[i - 1] == ' ')) {
+            out += "&#160;";
+            continue;
+        }
         switch (c) {
             case '&': out += "&amp;"; break;
             case '<': out += "&lt;"; break;

@@ -5,6 +5,7 @@
 #include "pages/FlashlightPage.h"
 #include "pages/DeathPage.h"
 #include "pages/IntroVideoPage.h"
+#include "pages/NamePage.h"
 
 namespace pages {
 namespace {
@@ -17,6 +18,7 @@ std::unique_ptr<orv::Page> makePage(const PageArgs& args) {
 // The family class that builds a page; families not yet written show their row.
 std::unique_ptr<orv::Page> (*factoryFor(const PageRow& row))(const PageArgs&) {
     if (row.pageNum == 105) return &makePage<IntroVideoPage>;
+    if (row.family == Family::Name) return &makePage<NamePage>;
     if (row.choiceTexts) return &makePage<ChoicePage>;
     if (row.family == Family::Flashlight) return &makePage<FlashlightPage>;
     if (row.family == Family::Death) return &makePage<DeathPage>;

@@ -1,5 +1,6 @@
 # Forward turns from the intro page (screen 1080 wide). The finger starts 10 px inside
 # the right edge, so the corner runs 10 px right of it.
+store set userName "Ann"   # page 0 asks for nothing
 settle
 drag 1070 960 540 960 10    # released on the middle: falls back
 settle

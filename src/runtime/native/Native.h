@@ -13,9 +13,11 @@ namespace rt {
 struct Alert {
     std::string title;
     std::string message;
-    std::vector<std::string> buttons;     // one or two
+    std::vector<std::string> buttons;     // one or two; none: the platform's own OK button
     std::function<void(int)> onButton;    // the index of the button pressed
 };
+
+inline constexpr const char* ALERT_DEFAULT_BUTTON = "OK";
 
 class NativeServices {
 public:

@@ -49,6 +49,9 @@ TEST(LanguageFile, TokensInAnyCaseAndInOrder) {
         // The name is text: markup and tokens typed into it stay as typed.
         {"Hi #userName#.", "<b>Ann</b>", "Hi &lt;b&gt;Ann&lt;/b&gt;."},
         {"#userName#", "&amp; \"'", "&amp;amp; &quot;&apos;"},
+        // Blanks that markup would fold away stay as typed.
+        {"Dear #userName#,", " ", "Dear &#160;,"},
+        {"[#userName#]", "  Jo  Ann ", "[&#160;&#160;Jo &#160;Ann&#160;]"},
         {"#userName#", "#n# #acc#", "&#35;n&#35; &#35;acc&#35;"},
         {"#userName#n#", "a#", "a&#35;n#"},
     };

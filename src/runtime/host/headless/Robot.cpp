@@ -54,7 +54,7 @@ void Robot::execute(const RobotCommand& c) {
     } else if (name == "accel") {
         setAccelerationReading({num(1), num(2), num(3)});
     } else if (name == "type") {
-        stage.textInput(c.rest());
+        stage.textInput(c.typedText());
     } else if (name == "key") {
         stage.keyDown(c.words[1]);
     } else if (name == "app") {

@@ -87,6 +87,17 @@ std::string RobotCommand::rest() const {
     return at == std::string::npos ? std::string() : trimmed(text.substr(at));
 }
 
+std::string RobotCommand::typedText() const {
+    const std::string r = rest();
+    if (r.size() < 2 || r.front() != '"' || r.back() != '"') return r;
+    std::string out;
+    for (std::size_t i = 1; i + 1 < r.size(); ++i) {
+        if (r[i] == '\\' && i + 2 < r.size() && (r[i + 1] == '"' || r[i + 1] == '\\')) ++i;
+        out += r[i];
+    }
+    return out;
+}
+
 double robotNumber(const RobotCommand& c, std::size_t index, const char* what) {
     const std::string& w = c.words.at(index);
     double v = 0;

@@ -25,6 +25,9 @@ struct RobotCommand {
     std::string text;                // the command without its comment, trimmed
     // Everything after the command word, as written (for `type` and `shot`).
     std::string rest() const;
+    // What `type` types: the rest, or inside double quotes exactly what they hold (so
+    // blanks at either end can be typed), with \" and \\ for a quote and a backslash.
+    std::string typedText() const;
     bool hostCommand = false;        // one the host runs itself
 };
 

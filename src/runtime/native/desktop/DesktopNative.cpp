@@ -16,6 +16,7 @@ namespace {
 class DesktopNative : public NativeServices {
 public:
     void showAlert(Alert alert) override {
+        if (alert.buttons.empty()) alert.buttons = {ALERT_DEFAULT_BUTTON};
         std::vector<SDL_MessageBoxButtonData> buttons;
         // SDL lists buttons right to left; give them in reading order.
         for (int i = static_cast<int>(alert.buttons.size()) - 1; i >= 0; --i) {

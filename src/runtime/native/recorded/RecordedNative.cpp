@@ -7,7 +7,10 @@
 
 namespace rt {
 
-void RecordedNative::showAlert(Alert alert) { open_ = std::move(alert); }
+void RecordedNative::showAlert(Alert alert) {
+    if (alert.buttons.empty()) alert.buttons = {ALERT_DEFAULT_BUTTON};
+    open_ = std::move(alert);
+}
 
 void RecordedNative::openUrl(const std::string& url) { urls_.push_back(url); }
 
