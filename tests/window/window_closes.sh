@@ -10,7 +10,8 @@ export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
 # driver at SDL_Quit, which would leave its allocations nameless (and impossible to
 # suppress): loading it up front keeps it mapped and named.
 export LSAN_OPTIONS="suppressions=$(dirname "$0")/lsan.supp:print_suppressions=0"
-driver=$(ls /usr/lib/*/dri/swrast_dri.so 2>/dev/null | head -n1)
+# This machine's own driver: other architectures' libraries may sit beside it.
+driver=$(ls "/usr/lib/$(uname -m)-linux-gnu/dri/swrast_dri.so" 2>/dev/null | head -n1)
 if [ -n "$driver" ]; then
     export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0"
     export LD_PRELOAD="$driver"
