@@ -99,11 +99,12 @@ Flags parseFlags(const std::vector<std::string>& args, const std::string& defaul
     return f;
 }
 
-std::string usage() {
+std::string usage(const std::string& defaultBook) {
     return "usage: gloamwick [--book DIR] [--data DIR] [--size WxH] [--platform desktop|android|ios]\n"
            "                 [--headless] [--script FILE|-] [--load-frames N] [--help] [--version]\n"
            "\n"
-           "  --book DIR         the book folder (default: the bundled demo book)\n"
+           "  --book DIR         the book folder (default: the bundled demo book,\n"
+           "                     " + defaultBook + ")\n"
            "  --data DIR         the reader's data folder (default: $XDG_DATA_HOME/gloamwick,\n"
            "                     else ~/.local/share/gloamwick)\n"
            "  --size WxH         the portrait screen in pixels (default 540x960 in a window,\n"

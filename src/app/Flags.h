@@ -28,6 +28,7 @@ Flags parseFlags(const std::vector<std::string>& args, const std::string& defaul
 // $XDG_DATA_HOME/gloamwick, else ~/.local/share/gloamwick.
 std::string defaultDataDir(std::string (*env)(const char* name));
 
-std::string usage();
+// `defaultBook` is where the bundled book was found.
+std::string usage(const std::string& defaultBook);
 
 }  // namespace app

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "app/DefaultBook.h"
 #include "app/Flags.h"
 #include "app/ReaderApp.h"
 #include "runtime/host/headless/HeadlessHost.h"
@@ -19,14 +20,15 @@ std::string getEnv(const char* name) {
 
 int main(int argc, char** argv) {
     app::Flags flags;
+    const std::string book = app::defaultBookDir(app::executablePath(), GW_INSTALLED_BOOK_DIR, GW_SOURCE_BOOK_DIR);
     try {
-        flags = app::parseFlags(std::vector<std::string>(argv + 1, argv + argc), GW_DEFAULT_BOOK_DIR, &getEnv);
+        flags = app::parseFlags(std::vector<std::string>(argv + 1, argv + argc), book, &getEnv);
     } catch (const app::FlagError& e) {
         std::cerr << "gloamwick: " << e.what() << "\n(gloamwick --help lists the options)\n";
         return 2;
     }
     if (flags.help) {
-        std::cout << app::usage();
+        std::cout << app::usage(book);
         return 0;
     }
     if (flags.version) {

@@ -78,8 +78,8 @@ TEST(Flags, BadFlagsSayWhatIsWrong) {
 }
 
 TEST(Flags, UsageListsTheFlagsAndTheWindowKeys) {
-    const std::string u = app::usage();
-    for (const char* s : {"--book", "--data", "--size", "--platform", "--headless", "--script", "--load-frames",
+    const std::string u = app::usage("/usr/share/gloamwick/book");
+    for (const char* s : {"/usr/share/gloamwick/book", "--book", "--data", "--size", "--platform", "--headless", "--script", "--load-frames",
                           "--help", "--version", "F1", "Ctrl+Q"})
         EXPECT_NE(u.find(s), std::string::npos) << s;
 }
