@@ -2,7 +2,7 @@
 # intro reports; a back turn there has nowhere to go; one turn; then an update to a
 # new version forgets that progress.
 state
-frames 1
+settle              # the intro page plays its video (or finds it missing), then reports
 state
 key Left            # back turn on the intro page: it has no predecessor on the path
 frames 1
@@ -13,5 +13,5 @@ state
 store set versionNumber "0.9.0"
 relaunch
 state
-frames 1
+settle
 state

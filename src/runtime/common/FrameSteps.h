@@ -13,6 +13,7 @@ namespace rt {
 enum class FrameStep : std::size_t {
     Clips,    // playheads move before the frame's listeners read them
     Sounds,   // before tweens and timers, so what they start reads this frame's sound clock
+    Videos,   // after the sounds: a video's clock follows its sound
     Tweens,
     Timers,
     Sensors,  // readings reach listeners after everything the frame itself moved

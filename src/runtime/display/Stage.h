@@ -20,6 +20,13 @@ public:
     std::uint32_t backgroundColor() const { return background_; }
     void setBackgroundColor(std::uint32_t rgb) { background_ = rgb; markChanged(); }
 
+    // A picture under the whole tree, over the background (a video plane's frame): it is
+    // no child, takes no touches and is drawn at its own placement. Call underlayChanged()
+    // when its pixels change, so a host that skips unchanged frames draws again.
+    const DisplayObjectPtr& underlay() const { return underlay_; }
+    void setUnderlay(DisplayObjectPtr o) { underlay_ = std::move(o); markChanged(); }
+    void underlayChanged() { markChanged(); }
+
     // Single pointer input from the host, in stage pixels. Down targets the object hit
     // (or the stage itself); move goes to the object under the finger; up to the object
     // under the finger, then a tap when that is the object the touch went down on.
@@ -44,6 +51,7 @@ private:
     int height_;
     double frameRate_ = 30;
     std::uint32_t background_ = 0x000000;
+    DisplayObjectPtr underlay_;
     bool touchDown_ = false;
     Point lastTouch_;
     std::weak_ptr<DisplayObject> downTarget_;

@@ -5,18 +5,22 @@
 
 namespace rt {
 
-AppRunner::AppRunner(AppFactory factory, HostOptions options, std::unique_ptr<SoundSystem> sound)
-    : factory_(factory), options_(std::move(options)), sound_(std::move(sound)) {
+AppRunner::AppRunner(AppFactory factory, HostOptions options, std::unique_ptr<SoundSystem> sound,
+                     VideoFactory videos)
+    : factory_(factory), options_(std::move(options)), sound_(std::move(sound)), makeVideos_(std::move(videos)) {
     setFolders(desktopFolders(options_.bookDir, options_.dataDir));
     stage_ = make<Stage>(options_.width, options_.height);
     stage_->setFrameRate(30);
     queue_ = std::make_unique<AsyncQueue>();
+    newVideos();
     install();
 }
 
 AppRunner::~AppRunner() {
     stopApp();
     queue_.reset();  // waits for workers; their completions would find nothing to call
+    setVideos(nullptr);
+    videos_.reset();
     setTweens(nullptr);
     setAsyncQueue(nullptr);
     setSounds(nullptr);
@@ -28,6 +32,13 @@ void AppRunner::install() {
     setAsyncQueue(queue_.get());
     setDevicePlatform(options_.platform);
     setSounds(sound_.get());
+    setVideos(videos_.get());
+}
+
+void AppRunner::newVideos() {
+    setVideos(nullptr);
+    videos_.reset();
+    if (makeVideos_) videos_ = makeVideos_(*stage_);
 }
 
 void AppRunner::start() {
@@ -48,6 +59,7 @@ void AppRunner::stopApp() {
     // What the old app scheduled must not reach the new one (or nothing at all).
     tweener_.clear();
     queue_ = std::make_unique<AsyncQueue>();
+    newVideos();
     install();
 }
 

@@ -10,13 +10,19 @@
 #include "runtime/host/App.h"
 #include "runtime/sound/Sound.h"
 #include "runtime/tween/Tweener.h"
+#include "runtime/video/Video.h"
 
 namespace rt {
 
+// Makes the host's video backend for the stage (anew for every app it runs).
+using VideoFactory = std::function<std::unique_ptr<VideoSystem>(Stage&)>;
+
 class AppRunner {
 public:
-    // `options` must carry the resolved screen size; `sound` is the host's backend.
-    AppRunner(AppFactory factory, HostOptions options, std::unique_ptr<SoundSystem> sound);
+    // `options` must carry the resolved screen size; `sound` is the host's backend, and
+    // `videos` makes its video one (none: a platform without a video plane).
+    AppRunner(AppFactory factory, HostOptions options, std::unique_ptr<SoundSystem> sound,
+              VideoFactory videos = {});
     ~AppRunner();  // stops the app and uninstalls everything it installed
     AppRunner(const AppRunner&) = delete;
     AppRunner& operator=(const AppRunner&) = delete;
@@ -41,11 +47,14 @@ public:
 
 private:
     void install();
+    void newVideos();
     void stopApp();
 
     AppFactory factory_;
     HostOptions options_;
     std::unique_ptr<SoundSystem> sound_;
+    VideoFactory makeVideos_;
+    std::unique_ptr<VideoSystem> videos_;
     StagePtr stage_;
     Tweener tweener_;
     std::unique_ptr<AsyncQueue> queue_;

@@ -54,13 +54,30 @@ public:
     virtual void cancelAvailability() = 0;
     virtual VideoPlanePtr firstPlane() = 0;  // nullptr without a plane
     virtual VideoStreamPtr openStream() = 0;
+
+    // One display frame of `seconds`, called by the host after the sounds have moved:
+    // shows the frames due by then and delivers the status reports.
+    virtual void advance(double /*seconds*/) {}
+    // A stream is playing (a robot's `settle` waits for it).
+    virtual bool busy() const { return false; }
 };
 
 // No plane at all: every availability report says unavailable.
 std::unique_ptr<VideoSystem> makeNoVideoSystem();
 
+class Stage;
+enum class VideoClock {
+    Real,     // frames shown as they are decoded by their time; the main thread never waits
+    Virtual,  // each display frame waits until the frames due by then are decoded, so runs repeat
+};
+// One plane drawn as the stage's underlay; streams decoded by FFmpeg on worker threads,
+// their sound played through the installed sound backend (so under its master volume).
+// `stage` must outlive the system.
+std::unique_ptr<VideoSystem> makeFfmpegVideoSystem(Stage& stage, VideoClock clock);
+
 // The app's backend (a built-in no-video one until a host installs another).
 VideoSystem& videos();
 void setVideos(VideoSystem* system);
+inline void advanceVideos(double seconds) { videos().advance(seconds); }
 
 }  // namespace rt

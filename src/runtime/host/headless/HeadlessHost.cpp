@@ -45,7 +45,9 @@ int runHeadless(AppFactory factory, HostOptions options, std::ostream& out, std:
     try {
         const auto script = parseRobotScript(text);
         random().reseed(kHeadlessRandomSeed);
-        AppRunner runner(factory, options, makeNullSoundSystem(options.bookDir));
+        // Each frame waits for the video pictures it shows, so runs repeat exactly.
+        AppRunner runner(factory, options, makeNullSoundSystem(options.bookDir),
+                         [](Stage& stage) { return makeFfmpegVideoSystem(stage, VideoClock::Virtual); });
         runner.start();
         Robot(runner, out).run(script);
         return 0;

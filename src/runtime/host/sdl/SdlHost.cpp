@@ -279,7 +279,8 @@ int runWindow(AppFactory factory, HostOptions options) {
         std::cerr << "gloamwick: no sound device; running silent\n";
         sound = makeNullSoundSystem(options.bookDir);
     }
-    AppRunner runner(factory, options, std::move(sound));
+    AppRunner runner(factory, options, std::move(sound),
+                     [](Stage& stage) { return makeFfmpegVideoSystem(stage, VideoClock::Real); });
     runner.start();
     WindowHost host(sdl, runner);
     host.run();

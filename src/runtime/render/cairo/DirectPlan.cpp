@@ -80,8 +80,9 @@ bool drawsItself(const DisplayObject& o) {
 
 }  // namespace
 
-void TreeRenderer::planDirect(const DisplayObject& root, DirectFrame& frame) {
+void TreeRenderer::planDirect(const DisplayObject& root, DirectFrame& frame, const DisplayObject* under) {
     direct_ = &frame;
+    if (under) planChild(*under, {}, 1);
     if (drawsItself(root)) frame.cairoDrawsHere();
     if (root.isContainer())
         for (const auto& c : static_cast<const Sprite&>(root).children()) planChild(*c, {}, 1);

@@ -10,6 +10,8 @@ namespace rt::render {
 
 void renderStage(const Stage& stage, BitmapData& target) {
     prepareTree(stage);
+    const DisplayObject* under = stage.underlay().get();
+    if (under) prepareTree(*under);
     SurfaceHandle surface = surfaceFor(target);
     ContextHandle cr(cairo_create(surface.get()));
     const std::uint32_t bg = stage.backgroundColor();
@@ -20,13 +22,15 @@ void renderStage(const Stage& stage, BitmapData& target) {
         cairo_set_operator(cr.get(), CAIRO_OPERATOR_SOURCE);
         cairo_paint(cr.get());
         cairo_set_operator(cr.get(), CAIRO_OPERATOR_OVER);
+        if (under) r.drawChild(*under, {}, 1);
         r.drawContent(stage, {}, 1);
     } else {
         // An opaque screen: pictures and bands go straight into its pixels, and
         // nothing is drawn under an opaque picture, the background included.
         frame.emplace(target, surface.get());
-        r.planDirect(stage, *frame);
+        r.planDirect(stage, *frame, under);
         frame->paintBackground(bg & 0xFFFFFF);
+        if (under) r.drawChild(*under, {}, 1);
         r.drawContent(stage, {}, 1);
     }
     cr.reset();

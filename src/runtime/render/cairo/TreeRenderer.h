@@ -28,8 +28,8 @@ public:
 
     // Plans which of the root's descendants `frame` draws itself (the renderer's
     // matrix must be the identity), and from then on hands them to it. Builds the
-    // cached pictures the plan looks at.
-    void planDirect(const DisplayObject& root, DirectFrame& frame);
+    // cached pictures the plan looks at. `under`, drawn before the root, is planned first.
+    void planDirect(const DisplayObject& root, DirectFrame& frame, const DisplayObject* under = nullptr);
 
 private:
     void composite(const DisplayObject& o, const Matrix& m, double alpha);

@@ -1,5 +1,7 @@
 #include "runtime/sound/decoder/AudioDecoder.h"
 
+#include "runtime/common/FfmpegText.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -14,11 +16,7 @@ extern "C" {
 namespace rt::audio {
 namespace {
 
-std::string averror(int code) {
-    char text[AV_ERROR_MAX_STRING_SIZE] = {};
-    av_strerror(code, text, sizeof text);
-    return text;
-}
+std::string averror(int code) { return avErrorText(code); }
 
 struct FormatCloser {
     void operator()(AVFormatContext* f) const { avformat_close_input(&f); }
@@ -26,11 +24,7 @@ struct FormatCloser {
 using FormatPtr = std::unique_ptr<AVFormatContext, FormatCloser>;
 
 FormatPtr openFormat(const std::string& file, std::string& error) {
-    static const bool quiet = [] {
-        av_log_set_level(AV_LOG_ERROR);  // our own line names the file; FFmpeg's chatter does not
-        return true;
-    }();
-    (void)quiet;
+    quietFfmpegLog();
     AVFormatContext* f = nullptr;
     int rc = avformat_open_input(&f, file.c_str(), nullptr, nullptr);
     if (rc < 0) {

@@ -1,5 +1,6 @@
 #include <cstdint>
 
+#include "runtime/common/FrameSteps.h"
 #include "runtime/tween/Tweener.h"
 #include "runtime/video/Video.h"
 #include "runtime/common/Installed.h"
@@ -37,5 +38,10 @@ std::unique_ptr<VideoSystem> makeNoVideoSystem() { return std::make_unique<NoVid
 
 VideoSystem& videos() { return Installed<VideoSystem, NoVideoSystem>::get(); }
 void setVideos(VideoSystem* system) { Installed<VideoSystem, NoVideoSystem>::set(system); }
+
+namespace {
+[[maybe_unused]] const bool kStepRegistered =
+    registerFrameStep(FrameStep::Videos, {&advanceVideos, [] { return videos().busy(); }});
+}  // namespace
 
 }  // namespace rt
