@@ -3,7 +3,7 @@
 # with the alert; the other language's placeholder is a name like any other. Once
 # accepted the screen fades for good, the letter is addressed to the reader, and
 # tilting works again.
-frames 1
+settle              # the intro page reports when its video is over
 drag 1070 960 300 960 10
 frames 16
 state

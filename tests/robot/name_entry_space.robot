@@ -1,5 +1,5 @@
 # A single space is a name, as typed; and a name cannot grow past its length.
-frames 1
+settle              # the intro page reports when its video is over
 drag 1070 960 300 960 10
 settle
 type abcdefghijklmnopqrstuvwxyz
