@@ -72,7 +72,9 @@ LoaderPtr FileUtils::getImage(const std::string& path, FileLoaded fileLoaded) {
 }
 
 LoaderPtr FileUtils::getAnimation(const std::string& path, FileLoaded fileLoaded, std::function<void()> failed) {
-    auto file = resolve(path + rt::kClipExtension);
+    // A still picture can stand in for an animation and is named with its own ending.
+    const bool still = path.size() > 4 && path.compare(path.size() - 4, 4, ".png") == 0;
+    auto file = resolve(still ? path : path + rt::kClipExtension);
     auto loader = std::make_shared<Loader>(path);
     std::weak_ptr<Loader> weak = loader;
     loader->animation = rt::ClipLoader::load(

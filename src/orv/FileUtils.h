@@ -52,7 +52,8 @@ public:
     // decoded on a worker; fileLoaded runs on the main thread with the root clip and its
     // loader, whose unload() stops every timeline and sound inside. A file that does
     // not decode is logged in one line and not delivered; `failed`, when given, then
-    // runs on the main thread, unless the loader was dropped or unloaded.
+    // runs on the main thread, unless the loader was dropped or unloaded. A path ending
+    // in ".png" is read as it stands and delivered as a one-frame clip of that picture.
     static LoaderPtr getAnimation(const std::string& path, FileLoaded fileLoaded,
                                   std::function<void()> failed = nullptr);
 };

@@ -4,6 +4,7 @@
 #include "pages/ChoicePage.h"
 #include "pages/FlashlightPage.h"
 #include "pages/DeathPage.h"
+#include "pages/IllustratedPageTable.h"
 #include "pages/IntroVideoPage.h"
 #include "pages/NamePage.h"
 
@@ -19,6 +20,7 @@ std::unique_ptr<orv::Page> makePage(const PageArgs& args) {
 std::unique_ptr<orv::Page> (*factoryFor(const PageRow& row))(const PageArgs&) {
     if (row.pageNum == 105) return &makePage<IntroVideoPage>;
     if (row.family == Family::Name) return &makePage<NamePage>;
+    if (const IllustratedEntry* e = illustratedEntry(row.pageNum)) return e->make;
     if (row.choiceTexts) return &makePage<ChoicePage>;
     if (row.family == Family::Flashlight) return &makePage<FlashlightPage>;
     if (row.family == Family::Death) return &makePage<DeathPage>;

@@ -52,11 +52,19 @@ if(WITHOUT)
   link_tree(${BOOK} ${WORK}/book "" "${left_out}")
   set(book_flag --book ${WORK}/book)
 endif()
+# A script may ask for flags of its own on a line "# flags: ...".
+file(STRINGS ${SCRIPT} flag_lines REGEX "^# flags: ")
+set(script_flags "")
+foreach(line ${flag_lines})
+  string(REGEX REPLACE "^# flags: " "" line "${line}")
+  separate_arguments(line)
+  list(APPEND script_flags ${line})
+endforeach()
 
 function(run_once dir)
   file(REMOVE_RECURSE ${dir})
   file(MAKE_DIRECTORY ${dir})
-  execute_process(COMMAND ${GLOAMWICK} --script ${SCRIPT} --data ${dir}/data ${book_flag}
+  execute_process(COMMAND ${GLOAMWICK} --script ${SCRIPT} --data ${dir}/data ${book_flag} ${script_flags}
                   WORKING_DIRECTORY ${dir}
                   OUTPUT_FILE ${dir}/state.jsonl ERROR_VARIABLE err RESULT_VARIABLE rc)
   if(NOT rc EQUAL 0)

@@ -7,10 +7,39 @@
 
 namespace rt {
 
+namespace {
+
+bool namesAPicture(const std::string& path) {
+    return path.size() > 4 && path.compare(path.size() - 4, 4, ".png") == 0;
+}
+
+// A still picture played like an animation: one frame showing the picture at the
+// origin, as large as the picture itself.
+ClipDocument stillDocument(std::span<const std::uint8_t> png) {
+    ClipDocument doc;
+    PictureSymbol picture;
+    picture.png.assign(png.begin(), png.end());
+    readPngSize(png, picture.width, picture.height);
+    doc.width = picture.width;
+    doc.height = picture.height;
+    doc.symbols.push_back({"Picture", std::move(picture)});
+    TimelineSymbol still;
+    Track track;
+    track.symbol = 0;
+    track.keys.push_back(Keyframe{});
+    still.tracks.push_back(std::move(track));
+    doc.symbols.push_back({"Still", std::move(still)});
+    doc.root = 1;
+    validateClip(doc);
+    return doc;
+}
+
+}  // namespace
+
 ClipLibraryPtr loadClipLibrary(std::span<const std::uint8_t> bytes, std::string path) {
     auto lib = std::make_shared<ClipLibrary>();
     lib->path = std::move(path);
-    lib->document = readClip(bytes);
+    lib->document = namesAPicture(lib->path) ? stillDocument(bytes) : readClip(bytes);
     const auto& symbols = lib->document.symbols;
     lib->pictures.resize(symbols.size());
     for (std::size_t i = 0; i < symbols.size(); ++i) {

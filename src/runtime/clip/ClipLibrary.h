@@ -21,6 +21,8 @@ using ClipLibraryPtr = std::shared_ptr<const ClipLibrary>;
 
 // Reads, checks and decodes a whole clip file; safe on a worker thread. Throws
 // ClipFormatError naming what is wrong (a picture that does not decode included).
+// A path ending in ".png" names a picture: its PNG bytes load as a one-frame clip of
+// it, its natural size the picture's. Anything else must be a clip file.
 ClipLibraryPtr loadClipLibrary(std::span<const std::uint8_t> bytes, std::string path);
 
 }  // namespace rt

@@ -87,4 +87,25 @@ TEST_F(AnimationKind, MissingDamagedAndAbandonedAnimations) {
     EXPECT_TRUE(sounds.played.empty());
 }
 
+TEST_F(AnimationKind, APictureLoadsAsAOneFrameClipOfItsOwnSize) {
+    rt::writeFile(dir / "book/assets/movieclips/Still_Snapshot.png", rt::readFile(GW_FIXTURES_DIR "/image/green6x4.png"));
+    rt::MovieClipPtr clip;
+    auto loader = orv::FileUtils::getAnimation("assets/movieclips/Still_Snapshot.png",
+                                               [&](const rt::DisplayObjectPtr& c, const orv::LoaderPtr&) {
+                                                   clip = std::dynamic_pointer_cast<rt::MovieClip>(c);
+                                               });
+    frames(2);
+    ASSERT_TRUE(clip);
+    EXPECT_EQ(clip->totalFrames(), 1);
+    EXPECT_EQ(clip->naturalWidth(), 6);
+    EXPECT_EQ(clip->naturalHeight(), 4);
+    auto layer = rt::make<rt::Sprite>();
+    layer->addChild(clip);
+    const rt::Rect bounds = clip->getBounds(layer.get());
+    EXPECT_EQ(bounds.width, 6);
+    EXPECT_EQ(bounds.height, 4);
+    loader->unload();
+    EXPECT_TRUE(clip->unloaded());
+}
+
 }  // namespace

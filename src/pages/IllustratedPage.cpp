@@ -1,0 +1,233 @@
+#include "pages/IllustratedPage.h"
+
+#include <iostream>
+#include <set>
+
+#include "orv/FileUtils.h"
+#include "orv/PageUtils.h"
+#include "orv/Status.h"
+#include "orv/PageCommonAssets.h"
+#include "runtime/display/Bitmap.h"
+
+namespace pages {
+
+IllustratedPage::IllustratedPage(const PageArgs& args, const IllustrationAssets& assets)
+    : CataloguePage(args), assets_(assets) {}
+
+IllustratedPage::~IllustratedPage() {
+    // The frame callbacks and listeners of a copy reach this page: nothing of it may run on.
+    if (loader) loader->unload();
+    if (snapshotLoader) snapshotLoader->unload();
+}
+
+void IllustratedPage::report(const std::string& line) {
+    static std::set<std::string> said;
+    if (said.insert(line).second) std::cerr << "gloamwick: " << line << "\n";
+}
+
+void IllustratedPage::load() {
+    isSelection = row().choiceTexts;
+    if (!row().sensors.empty()) pagerPercentDimension = row().sensors;
+    // The illustration takes touches; the layers above it let them through.
+    layers.push_back(rt::make<rt::Sprite>());
+    for (int i = 1; i < layerCount; ++i) layers.push_back(makeTextLayer());
+    for (int index : row().backgrounds) {
+        addBackgroundBookContainer(nullptr, layers[0].get(), static_cast<unsigned>(index));
+    }
+    addContent(*layers[static_cast<std::size_t>(textLayer)]);
+    fetchSnapshot();
+    addFrameBookContainer(orv::PageCommonAssets::Frame512, layers[static_cast<std::size_t>(frameLayer)].get());
+    orv::Page::load();
+}
+
+void IllustratedPage::unload() {
+    muteLocalSound();
+    releaseAnimation();
+    if (snapshotLoader) snapshotLoader->unload();
+    snapshotLoader = nullptr;
+    if (snapshot) snapshot->removeFromParent();
+    snapshot = nullptr;
+    orv::Page::unload();
+}
+
+void IllustratedPage::playPage(bool play, bool rewind) {
+    if (play) {
+        ++starts;
+        if (restoreOnSnapshot || !consumeRestore()) {
+            showSnapshot(true);
+            muteLocalSound();
+            releaseAnimation();
+            // The fresh copy starts by itself; the base start leaves its clips alone.
+            hasMovieclipLoaded = !restoreOnSnapshot;
+            fetchAnimation();
+        }
+    } else {
+        // Stops every clip and sound inside; the halted copy stays drawn until the next
+        // start replaces it, and a copy still on its way is never delivered.
+        orv::PageUtils::removeAnimation(loader, nullptr);
+        muteLocalSound();
+    }
+    orv::Page::playPage(play, rewind);
+}
+
+bool IllustratedPage::consumeRestore() {
+    if (!status) return false;
+    const auto key = status->getValueAs<int>("traversePathAndGoto");
+    if (!key || *key != pageNum) return false;
+    status->setValue("traversePathAndGoto", rt::StoreValue(-1));
+    return true;
+}
+
+void IllustratedPage::fetchSnapshot() {
+    const std::string path = assets_.snapshotPath(language);
+    if (path.empty()) return;
+    auto arrived = [this](const rt::DisplayObjectPtr& content, const orv::LoaderPtr& handle) {
+        snapshot_loaded(content, handle);
+    };
+    try {
+        snapshotLoader = assets_.snapshot == Snapshot::ThroughAnimation ? orv::FileUtils::getAnimation(path, arrived)
+                                                                        : orv::FileUtils::getImage(path, arrived);
+    } catch (const std::exception& e) {
+        report(e.what());
+    }
+}
+
+void IllustratedPage::fetchAnimation() {
+    ++fetches;
+    try {
+        loader = orv::FileUtils::getAnimation(
+            assets_.animationPath(), [this](const rt::DisplayObjectPtr& content, const orv::LoaderPtr& handle) {
+                if (auto clip = std::dynamic_pointer_cast<rt::MovieClip>(content)) animation_loaded(clip, handle);
+            });
+    } catch (const std::exception& e) {
+        report(e.what());
+        loader = nullptr;
+    }
+}
+
+void IllustratedPage::place(rt::DisplayObject& object, const Placement& p, double w0, double h0) const {
+    if (w0 > 0) object.setScaleX(p.width / w0);
+    if (h0 > 0) object.setScaleY(p.height / h0);
+    object.setPosition(p.x, p.y);
+}
+
+namespace {
+
+void naturalSize(const rt::DisplayObject& object, double& w, double& h) {
+    if (const auto* clip = dynamic_cast<const rt::MovieClip*>(&object)) {
+        w = clip->naturalWidth();
+        h = clip->naturalHeight();
+    } else if (const auto* bitmap = dynamic_cast<const rt::Bitmap*>(&object); bitmap && bitmap->bitmapData()) {
+        w = bitmap->bitmapData()->width();
+        h = bitmap->bitmapData()->height();
+    } else {
+        w = h = 0;
+    }
+}
+
+}  // namespace
+
+void IllustratedPage::snapshot_loaded(const rt::DisplayObjectPtr& content, const orv::LoaderPtr& handle) {
+    snapshot = content;
+    snapshotLoader = handle;
+    double w0 = 0, h0 = 0;
+    naturalSize(*snapshot, w0, h0);
+    Placement p = illustrationFit(w0, h0, kSnapshotWidth, kSnapshotHeight, pageWidth, pageHeight, appContainerScaleX);
+    if (fit == Fit::Raised) p.y = -0.075 * p.height;
+    place(*snapshot, p, w0, h0);
+    snapshotX = p.x;
+    snapshotY = p.y;
+    // It stands in for an animation still on its way, and only then.
+    if (playing && anime) snapshot->setVisible(false);
+    if (rt::Sprite* layer = illustrationLayer()) {
+        // Under an animation that came first, so the animation still covers it.
+        const int under = anime ? layer->getChildIndex(anime.get()) : -1;
+        if (under >= 0) {
+            layer->addChildAt(snapshot, under);
+        } else {
+            layer->addChild(snapshot);
+        }
+    }
+    if (restoreOnSnapshot && consumeRestore()) {
+        killSounds(nullptr);
+        playPage(true, true);
+    }
+}
+
+void IllustratedPage::animation_loaded(const rt::MovieClipPtr& clip, const orv::LoaderPtr& handle) {
+    loader = handle;
+    anime = clip;
+    ++arrivals;
+    const double w0 = clip->naturalWidth(), h0 = clip->naturalHeight();
+    if (fit == Fit::Wide) {
+        place(*clip, wideIllustrationFit(w0, h0, pageWidth, pageHeight, appContainerScaleX), w0, h0);
+    } else {
+        Placement p =
+            illustrationFit(w0, h0, kAnimationWidth, kAnimationHeight, pageWidth, pageHeight, appContainerScaleX);
+        if (snapshot) {
+            p.x = snapshotX;
+            p.y = snapshotY;
+        }
+        place(*clip, p, w0, h0);
+    }
+    clip->setDoubleClickEnabled(false);
+    notifyMovieclip(*clip);
+    if (rt::Sprite* layer = illustrationLayer()) layer->addChild(clip);
+    showSnapshot(false);
+}
+
+void IllustratedPage::describeState(rt::Json& out) const {
+    out["num"] = pageNum;
+    if (!snapshot) {
+        out["snapshot"] = snapshotLoader ? "loading" : "none";
+    } else {
+        out["snapshot"] = snapshot->visible() ? "shown" : "hidden";
+    }
+    if (anime) {
+        out["anime"] = loader && !loader->unloaded() ? "playing" : "halted";
+        out["frame"] = anime->currentFrame();
+    } else {
+        out["anime"] = loader && !loader->unloaded() ? "loading" : "none";
+    }
+    out["starts"] = starts;
+    out["fetches"] = fetches;
+    out["arrivals"] = arrivals;
+    describeReactions(out);
+}
+
+void IllustratedPage::showSnapshot(bool show) {
+    if (snapshot) snapshot->setVisible(show);
+}
+
+void IllustratedPage::releaseAnimation() {
+    orv::PageUtils::removeAnimation(loader, anime);
+    loader = nullptr;
+    anime = nullptr;
+}
+
+rt::DisplayObjectPtr IllustratedPage::object(const std::string& path) const {
+    rt::DisplayObjectPtr found = anime ? anime->find(path) : nullptr;
+    if (!found) report(assets_.animationPath() + ": no child \"" + path + "\"");
+    return found;
+}
+
+int IllustratedPage::frameOf(const std::string& path) const {
+    const auto clip = anime ? anime->clip(path) : nullptr;
+    return clip ? clip->currentFrame() : 0;
+}
+
+rt::MovieClipPtr IllustratedPage::child(const std::string& path) const {
+    auto found = std::dynamic_pointer_cast<rt::MovieClip>(object(path));
+    if (!found && anime && anime->find(path)) report(assets_.animationPath() + ": \"" + path + "\" is not a clip");
+    return found;
+}
+
+void IllustratedPage::stopsAt(rt::MovieClip& clip, int frame) {
+    clip.setFrameCallback(frame, [](rt::MovieClip& c) { c.stop(); });
+}
+
+rt::ListenerId IllustratedPage::on(rt::DisplayObject& target, const char* type, std::function<void()> fn) {
+    return target.addEventListener(type, [fn = std::move(fn)](rt::Event&) { fn(); });
+}
+
+}  // namespace pages
