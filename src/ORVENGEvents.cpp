@@ -59,6 +59,12 @@ void ORVENG::eventsORV(const std::string& event, const orv::EventData& data) {
 
 void ORVENG::askForName(const orv::EventData& data) {
     if (!info) return;
+    if (!info->canShow()) {
+        // No screen to ask with: the page shows what it has and the reading goes on.
+        if (data.layerToShowInBackgorund) data.layerToShowInBackgorund->setVisible(true);
+        device->setLocked(false);
+        return;
+    }
     device->setLocked(true);
     pager->enableSensorPages(false);
     info->show(true, data.userName, data.layerToShowInBackgorund);

@@ -64,7 +64,9 @@ Info::Info(rt::Sprite* topContainer, rt::Sprite* bookContainer, orv::Content* bo
 // rather than being held on the page.
 void Info::failed() {
     failed_ = true;
-    if (!std::exchange(pending_, {}).wanted) return;
+    PendingShow p = std::exchange(pending_, {});
+    if (!p.wanted) return;
+    if (p.layer) p.layer->setVisible(true);
     if (pager_) pager_->enableSensorPages(true);
     if (device_) device_->setLocked(false);
 }

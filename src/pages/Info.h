@@ -54,6 +54,8 @@ public:
     // Runs the Go button's check: stores an acceptable name, or opens the alert.
     void confirm();
 
+    // False once the screen is gone for good or its animation cannot come.
+    bool canShow() const { return !removed_ && !failed_; }
     bool shown() const { return shown_; }
     bool alertOpen() const { return alertOpen_; }
     bool removed() const { return removed_; }
