@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <random>
 #include <vector>
 
 #include "runtime/sound/Sound.h"
@@ -19,6 +24,33 @@ struct Frames {
         return n;
     }
 };
+
+TEST(AudioDecoder, ADamagedFileSaysSoOnceNamingIt) {
+    // A real MP3 with its middle overwritten by noise: FFmpeg complains about every broken
+    // frame; the reader says one line, naming the file.
+    const std::string source = kBook + "/assets/sounds/rain_low2.mp3";
+    std::ifstream in(source, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    ASSERT_GT(bytes.size(), 10000u);
+    std::mt19937 noise(7);
+    for (std::size_t i = 3000; i < bytes.size() - 3000; ++i) bytes[i] = static_cast<char>(noise());
+    const auto damaged = std::filesystem::temp_directory_path() / ("gw-damaged-" + std::to_string(::getpid()) + ".mp3");
+    std::ofstream(damaged, std::ios::binary) << bytes;
+
+    testing::internal::CaptureStderr();
+    std::string error;
+    auto decoder = rt::audio::AudioDecoder::open(damaged.string(), 44100, 2, error);
+    ASSERT_TRUE(decoder) << error;
+    std::vector<float> out(4096 * 2);
+    while (decoder->read(out.data(), 4096) > 0) {}
+    decoder.reset();
+    const std::string said = testing::internal::GetCapturedStderr();
+    std::filesystem::remove(damaged);
+    EXPECT_LE(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    if (!said.empty()) {
+        EXPECT_NE(said.find(damaged.string()), std::string::npos) << said;
+    }
+}
 
 TEST(AudioDuration, MatchesTheDecodedLengthOfEachFixture) {
     struct Case {

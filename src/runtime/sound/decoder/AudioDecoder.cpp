@@ -24,7 +24,6 @@ struct FormatCloser {
 using FormatPtr = std::unique_ptr<AVFormatContext, FormatCloser>;
 
 FormatPtr openFormat(const std::string& file, std::string& error) {
-    quietFfmpegLog();
     AVFormatContext* f = nullptr;
     int rc = avformat_open_input(&f, file.c_str(), nullptr, nullptr);
     if (rc < 0) {
@@ -44,6 +43,9 @@ FormatPtr openFormat(const std::string& file, std::string& error) {
 
 std::unique_ptr<AudioDecoder> AudioDecoder::open(const std::string& file, int rate, int channels,
                                                  std::string& error) {
+    // Failing to open is the caller's one line (with `error`), so FFmpeg says nothing here.
+    rt::FfmpegLogSubject quiet{"", true};
+    rt::FfmpegLogScope scope(quiet);
     FormatPtr format = openFormat(file, error);
     if (!format) return nullptr;
     const AVCodec* codec = nullptr;
@@ -53,6 +55,7 @@ std::unique_ptr<AudioDecoder> AudioDecoder::open(const std::string& file, int ra
         return nullptr;
     }
     std::unique_ptr<AudioDecoder> d(new AudioDecoder);
+    d->log_.what = "sound: " + file;
     d->stream_ = stream;
     d->rate_ = rate;
     d->channels_ = channels;
@@ -93,6 +96,7 @@ AudioDecoder::~AudioDecoder() {
 }
 
 bool AudioDecoder::seek(double ms) {
+    rt::FfmpegLogScope scope(log_);
     AVStream* s = format_->streams[stream_];
     auto ts = av_rescale_q(static_cast<int64_t>(std::max(0.0, ms) * 1000), AVRational{1, 1000000},
                            s->time_base);
@@ -169,6 +173,7 @@ bool AudioDecoder::decodeMore() {
 }
 
 int AudioDecoder::read(float* out, int frames) {
+    rt::FfmpegLogScope scope(log_);
     int done = 0;
     while (done < frames) {
         std::size_t available = (pending_.size() - pendingRead_) / channels_;
@@ -188,6 +193,8 @@ int AudioDecoder::read(float* out, int frames) {
 }
 
 double readDurationMs(const std::string& file) {
+    rt::FfmpegLogSubject quiet{"", true};  // a probe: a file it cannot read is -1, not a message
+    rt::FfmpegLogScope scope(quiet);
     std::string error;
     FormatPtr format = openFormat(file, error);
     if (!format) return -1;

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "runtime/common/FfmpegText.h"
+
 struct AVFormatContext;
 struct AVCodecContext;
 struct SwrContext;
@@ -48,6 +50,7 @@ private:
     bool ended_ = false;
     long long seekTarget_ = -1;  // after a seek, in output frames, until the first frame comes
     long long skipFrames_ = 0;   // output frames still to drop after a seek
+    FfmpegLogSubject log_;  // FFmpeg's complaints about this file, said once
     std::vector<float> pending_;
     std::size_t pendingRead_ = 0;
 };

@@ -129,7 +129,7 @@ private:
             std::string error;
             auto d = audio::AudioDecoder::open(v->file, kRate, kChannels, error);
             if (d && v->startMs > 0 && !d->seek(v->startMs)) d.reset(), error = "cannot seek";
-            if (!d) std::fprintf(stderr, "sound: cannot play %s: %s\n", v->file.c_str(), error.c_str());
+            if (!d) std::fprintf(stderr, "gloamwick: sound: cannot play %s: %s\n", v->file.c_str(), error.c_str());
             std::lock_guard lock(v->mutex);
             v->decoder = std::move(d);
             v->opened = true;
