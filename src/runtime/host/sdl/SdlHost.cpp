@@ -13,15 +13,15 @@
 #include "runtime/display/BitmapData.h"
 #include "runtime/host/AppRunner.h"
 #include "runtime/host/sdl/DeviceSensor.h"
+#include "runtime/host/sdl/PointerInput.h"
 #include "runtime/host/sdl/ViewTurn.h"
 #include "runtime/host/sdl/WindowKeys.h"
+#include "runtime/host/sdl/WindowPlan.h"
 #include "runtime/render/Render.h"
 
 namespace rt {
 namespace {
 
-constexpr int kDefaultWidth = 540;
-constexpr int kDefaultHeight = 960;
 constexpr double kFrameSeconds = 1.0 / 30;
 constexpr double kLongestFrame = 0.1;  // a stall moves animations by at most this much
 
@@ -57,7 +57,7 @@ struct SdlResources {
 
 class WindowHost {
 public:
-    WindowHost(SdlResources& sdl, AppRunner& runner) : sdl_(sdl), runner_(runner) {
+    WindowHost(SdlResources& sdl, AppRunner& runner) : sdl_(sdl), runner_(runner), pointer_(runner.stage()) {
         const Stage& s = runner.stage();
         screen_ = std::make_shared<BitmapData>(s.stageWidth(), s.stageHeight(), false, 0xFF000000);
     }
@@ -88,31 +88,31 @@ private:
         while (SDL_PollEvent(&e)) {
             switch (e.type) {
                 case SDL_QUIT: quit_ = true; break;
+                // Mouse events SDL makes up from touches would be the same finger twice.
                 case SDL_MOUSEBUTTONDOWN:
-                    if (e.button.button == SDL_BUTTON_LEFT && !down_) {
-                        down_ = true;
-                        const Point p = toScreen(e.button.x, e.button.y);
-                        runner_.stage().touchDown(p.x, p.y);
-                    }
+                    if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
+                        pointer_.down(PointerInput::kMouse, toScreen(e.button.x, e.button.y));
                     break;
                 case SDL_MOUSEMOTION:
-                    if (down_) {
-                        const Point p = toScreen(e.motion.x, e.motion.y);
-                        runner_.stage().touchMove(p.x, p.y);
-                    }
+                    if (e.motion.which != SDL_TOUCH_MOUSEID)
+                        pointer_.move(PointerInput::kMouse, toScreen(e.motion.x, e.motion.y));
                     break;
                 case SDL_MOUSEBUTTONUP:
-                    if (e.button.button == SDL_BUTTON_LEFT && down_) {
-                        down_ = false;
-                        const Point p = toScreen(e.button.x, e.button.y);
-                        runner_.stage().touchUp(p.x, p.y);
-                    }
+                    if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
+                        pointer_.up(PointerInput::kMouse, toScreen(e.button.x, e.button.y));
+                    break;
+                case SDL_FINGERDOWN:
+                    pointer_.down(fingerOf(e.tfinger), fingerToScreen(e.tfinger));
+                    break;
+                case SDL_FINGERMOTION:
+                    pointer_.move(fingerOf(e.tfinger), fingerToScreen(e.tfinger));
+                    break;
+                case SDL_FINGERUP:
+                    pointer_.up(fingerOf(e.tfinger), fingerToScreen(e.tfinger));
                     break;
                 case SDL_WINDOWEVENT:
-                    if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && down_) {
-                        down_ = false;  // the finger cannot stay down where we no longer see it
-                        const Point p = runner_.stage().lastTouch();
-                        runner_.stage().touchUp(p.x, p.y);
+                    if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                        pointer_.cancel();  // the finger cannot stay down where we no longer see it
                     } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                         keepAspect(e.window.data1, e.window.data2);
                     }
@@ -194,6 +194,20 @@ private:
             SDL_SetWindowSize(sdl_.window, w, wantH);
     }
 
+    static PointerInput::Pointer fingerOf(const SDL_TouchFingerEvent& f) {
+        return PointerInput::finger(static_cast<std::int64_t>(f.touchId), static_cast<std::int64_t>(f.fingerId));
+    }
+
+    // Fingers come in fractions of the window; the renderer maps window points to the
+    // letterboxed view the way it does for the mouse.
+    Point fingerToScreen(const SDL_TouchFingerEvent& f) const {
+        int w = 0, h = 0;
+        SDL_GetWindowSize(sdl_.window, &w, &h);
+        float lx = 0, ly = 0;
+        SDL_RenderWindowToLogical(sdl_.renderer, static_cast<int>(f.x * w), static_cast<int>(f.y * h), &lx, &ly);
+        return viewToScreen({lx, ly}, screen_->width(), screen_->height(), turns_);
+    }
+
     Point toScreen(int x, int y) const {
         return viewToScreen({static_cast<double>(x), static_cast<double>(y)}, screen_->width(), screen_->height(),
                             turns_);
@@ -222,8 +236,8 @@ private:
     DeviceSensor sensor_;
     AppRunner& runner_;
     BitmapDataPtr screen_;
+    PointerInput pointer_;
     bool quit_ = false;
-    bool down_ = false;
     bool active_ = true;
     bool drawn_ = false;
     std::uint64_t drawnVersion_ = 0;
@@ -231,35 +245,30 @@ private:
     int seenW_ = 0, seenH_ = 0;
 };
 
-// The largest window of the screen's shape that fits the desktop, at most the screen's size.
-void fitWindow(int screenW, int screenH, int& w, int& h) {
-    w = screenW;
-    h = screenH;
-    SDL_Rect usable;
-    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return;
-    const double fit = std::min({1.0, 0.9 * usable.w / screenW, 0.9 * usable.h / screenH});
-    w = std::max(1, static_cast<int>(screenW * fit));
-    h = std::max(1, static_cast<int>(screenH * fit));
+WindowPlan planForDisplay(const HostOptions& options) {
+    SDL_Rect display{0, 0, 0, 0}, usable{0, 0, 0, 0};
+    if (SDL_GetDisplayBounds(0, &display) != 0) display = {};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {};
+    return planWindow(display.w, display.h, usable.w, usable.h, options.width, options.height);
 }
 
 }  // namespace
 
 int runWindow(AppFactory factory, HostOptions options) {
-    if (options.width <= 0 || options.height <= 0) {
-        options.width = kDefaultWidth;
-        options.height = kDefaultHeight;
-    }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         std::cerr << "gloamwick: cannot open a window: " << SDL_GetError() << "\n";
         return 1;
     }
     SdlResources sdl;
-    int w = 0, h = 0;
-    fitWindow(options.width, options.height, w, h);
-    sdl.window = SDL_CreateWindow("Gloamwick", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
-                                  SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    const WindowPlan plan = planForDisplay(options);
+    options.width = plan.stageW;
+    options.height = plan.stageH;
+    const Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | (plan.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : SDL_WINDOW_RESIZABLE);
+    sdl.window = SDL_CreateWindow("Gloamwick", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, plan.windowW,
+                                  plan.windowH, flags);
     if (sdl.window) sdl.renderer = SDL_CreateRenderer(sdl.window, -1, SDL_RENDERER_PRESENTVSYNC);
     if (sdl.window && !sdl.renderer) sdl.renderer = SDL_CreateRenderer(sdl.window, -1, SDL_RENDERER_SOFTWARE);
     if (sdl.renderer)
