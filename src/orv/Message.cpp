@@ -61,17 +61,30 @@ void Message::startLoading() {
     delayedLoad_ = 0;
     const std::string type = message;
     std::weak_ptr<void> alive = lifetime_.token();
+    bool missing = false;
     try {
         pendingLoader_ = FileUtils::getAnimation(
-            ANIMATION_FOLDER + type, [this, alive](const rt::DisplayObjectPtr& content, const LoaderPtr& from) {
+            ANIMATION_FOLDER + type,
+            [this, alive](const rt::DisplayObjectPtr& content, const LoaderPtr& from) {
                 if (!alive.expired()) arrived(content, from);
+            },
+            [this, alive] {
+                if (!alive.expired()) notArrived();
             });
     } catch (const rt::FileError& e) {
-        // The message never arrives; the book reads on without it.
-        pendingLoader_.reset();
         std::cerr << "gloamwick: " << e.what() << "\n";
+        missing = true;
     }
     report(type);
+    if (missing && !alive.expired() && message == type) notArrived();
+}
+
+// A message whose animation cannot be had ends at once, as if it had slid away, so what
+// waits for it (the strips, the tilt, the step after a death) goes on.
+void Message::notArrived() {
+    pendingLoader_.reset();
+    fadeTime = 0;
+    slidOut();
 }
 
 void Message::arrived(const rt::DisplayObjectPtr& content, const LoaderPtr& from) {

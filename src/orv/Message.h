@@ -77,6 +77,7 @@ private:
     void placeOnScreen();
     void writeTexts();
     void slidOut();
+    void notArrived();
     void report(const std::string& text);
 
     LoaderPtr pendingLoader_;  // kept until it delivers: dropping it cancels the load

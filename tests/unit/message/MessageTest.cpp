@@ -168,15 +168,24 @@ TEST(Message, AForcedHideReportsGoneAtOnceAndRunsNoAction) {
     EXPECT_DOUBLE_EQ(anime->y(), y);  // its slide never started
 }
 
-TEST(Message, AMissingAnimationNeverArrivesAndKeepsTheStripsAway) {
-    MessageWorld w;
-    w.message().show("InfoNowhere", 1, 1);
-    EXPECT_EQ(w.texts(), Texts{"InfoNowhere"});
-    w.frames(5 * kFps);
-    EXPECT_EQ(w.texts(), Texts{"InfoNowhere"});
-    EXPECT_FALSE(w.message().messageLoaded);
-    EXPECT_FALSE(w.pager().enabledSensorPages);
-    EXPECT_FALSE(w.device().locked());
+TEST(Message, AMissingAnimationEndsTheMessageAtOnceSoNothingWaitsForIt) {
+    for (double delayToLoad : {0.0, 2.0}) {
+        MessageWorld w;
+        int action = 0;
+        testing::internal::CaptureStderr();
+        w.message().show("InfoNowhere", 1, 1, delayToLoad, [&] { ++action; });
+        w.frames(static_cast<int>(delayToLoad * kFps) + 1);
+        const std::string said = testing::internal::GetCapturedStderr();
+        // The load is reported as usual, then the message is gone as if it had slid away:
+        // the shell's cue to give the strips back.
+        EXPECT_EQ(w.texts(), (Texts{"InfoNowhere", Message::HIDED})) << delayToLoad;
+        EXPECT_EQ(action, 1) << delayToLoad;
+        EXPECT_FALSE(w.message().messageLoaded);
+        EXPECT_FALSE(w.device().locked());
+        EXPECT_NE(said.find("InfoNowhere"), std::string::npos) << "one line names the file: " << said;
+        w.frames(5 * kFps);
+        EXPECT_EQ(w.texts().size(), 2u) << "nothing more comes";
+    }
 }
 
 TEST(Message, NothingItScheduledRunsAfterItIsGone) {
