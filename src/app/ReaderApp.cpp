@@ -6,6 +6,7 @@
 #include "app/ErrorScreen.h"
 #include "runtime/files/FileError.h"
 #include "orv/StatusJson.h"
+#include "runtime/common/Utf8.h"
 #include "runtime/native/Native.h"
 
 namespace app {
@@ -26,10 +27,11 @@ void ReaderApp::start(rt::Stage& stage, const rt::HostOptions& options) {
     try {
         orveng_ = std::make_unique<ORVENG>(stage);
     } catch (const rt::FileError& e) {
-        // A file the book cannot start without is missing or broken: say which.
-        error_ = e.what();
+        // A file the book cannot start without is missing or broken: say which. What it
+        // quotes of a damaged file need not be text.
+        error_ = rt::utf8::sanitized(e.what());
     } catch (const std::exception& e) {
-        error_ = e.what();
+        error_ = rt::utf8::sanitized(e.what());
     }
     if (!error_.empty()) {
         std::cerr << "gloamwick: the book cannot be opened: " << error_ << "\n";

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "runtime/files/Folders.h"
 #include "runtime/host/AppRunner.h"
@@ -19,9 +20,11 @@ struct BrokenBook {
     gwtest::TempDir book, data;
     std::unique_ptr<rt::AppRunner> runner;
 
-    explicit BrokenBook(const char* missing) {
+    // Without `missing`, or with `replacement` written in its place.
+    explicit BrokenBook(const char* missing, const char* replacement = nullptr) {
         fs::copy(GW_SOURCE_DIR "/book", book.path(), fs::copy_options::recursive);
         fs::remove(book.path() / missing);
+        if (replacement) std::ofstream(book.path() / missing, std::ios::binary) << replacement;
         const rt::HostOptions options = gwtest::headlessOptions(book.path(), data.path(), 540, 960);
         runner = std::make_unique<rt::AppRunner>(&app::makeReaderApp, options,
                                                  rt::makeNullSoundSystem(options.bookDir));
@@ -41,6 +44,16 @@ TEST(ReaderApp, AFileTheBookCannotStartWithoutShowsAScreenNamingIt) {
         ASSERT_EQ(b.runner->stage().numChildren(), 1);
         EXPECT_EQ(b.runner->stage().getChildAt(0)->name(), "errorScreen");
     }
+}
+
+TEST(ReaderApp, AnErrorQuotingBytesThatAreNotTextStaysValidUtf8) {
+    BrokenBook b("application.xml", "<app\xff\xfelication><id>x</id></app\xff\xfelication>");
+    rt::Json state;
+    b.runner->app().describeState(state);
+    ASSERT_TRUE(state.contains("error"));
+    const std::string error = state["error"].get<std::string>();
+    EXPECT_NE(error.find("application.xml"), std::string::npos) << error;
+    EXPECT_NO_THROW((void)state.dump()) << "the robot prints it as JSON";
 }
 
 TEST(ReaderApp, RobotStoreCommandsWriteTheReadersStore) {
