@@ -1,5 +1,6 @@
 #include "pages/IllustratedPageTable.h"
 
+#include "pages/ClosingPage.h"
 #include "pages/illustrated/IllustratedPages.h"
 
 namespace pages {
@@ -20,6 +21,7 @@ IllustratedEntry entry(int pageNum) {
 const std::vector<IllustratedEntry>& illustratedPageTable() {
     static const std::vector<IllustratedEntry> table = {
         entry<Page008>(8),
+        entry<ClosingPage>(104),
     };
     return table;
 }
