@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "RatioReporter.h"
 #include "orv/Page.h"
 #include "orv/PageCommonAssets.h"
 #include "orv/Pager.h"
@@ -112,14 +113,7 @@ void BM_FramePart_DarkenBand(benchmark::State& state) {
     drawFrames(state, scene);
 }
 
-void BM_MemcpyFrame(benchmark::State& state) {
-    std::vector<std::uint32_t> from(size_t(W) * H, 0xFF336699), to(size_t(W) * H);
-    for (auto _ : state) {
-        std::memcpy(to.data(), from.data(), from.size() * 4);
-        benchmark::DoNotOptimize(to.data());
-        benchmark::ClobberMemory();
-    }
-}
+void BM_MemcpyFrame(benchmark::State& state) { gwbench::memcpyFrames(state, W, H); }
 
 
 // ---- The real sheet ----
@@ -221,43 +215,15 @@ BENCHMARK(BM_FramePart_ClippedPage)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FramePart_TurnedFlap)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FramePart_DarkenBand)->Unit(benchmark::kMillisecond);
 
-// Console output as usual, keeping each benchmark's time per iteration for the ratio.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> seconds;
-    std::set<std::string> medians;
-    void ReportRuns(const std::vector<Run>& runs) override {
-        // With --benchmark_repetitions the median stands for the benchmark.
-        for (const Run& r : runs) {
-            if (r.run_type == Run::RT_Iteration && r.iterations > 0 && !medians.count(r.run_name.function_name))
-                seconds[r.run_name.function_name] = r.real_accumulated_time / double(r.iterations);
-            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median") {
-                medians.insert(r.run_name.function_name);
-                seconds[r.run_name.function_name] = r.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(r.time_unit);
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    RatioReporter reporter;
+    gwbench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    const auto copy = reporter.seconds.find("BM_MemcpyFrame");
-    auto ratio = [&](const char* label, const char* turnName) {
-        const auto turn = reporter.seconds.find(turnName);
-        if (turn == reporter.seconds.end() || copy == reporter.seconds.end() || copy->second <= 0) {
-            std::printf("%s: not measured (run both %s and BM_MemcpyFrame)\n", label, turnName);
-            return;
-        }
-        std::printf("%s: %.2f\n", label, turn->second / copy->second);
-    };
-    ratio("turn/memcpy ratio", "BM_RealTurnFrame");
-    ratio("synthetic turn/memcpy ratio", "BM_PageTurnFrame");
+    reporter.printRatio("turn/memcpy ratio", "BM_RealTurnFrame", "BM_MemcpyFrame");
+    reporter.printRatio("synthetic turn/memcpy ratio", "BM_PageTurnFrame", "BM_MemcpyFrame");
     return 0;
 }

@@ -5,6 +5,7 @@
 #include "pages/FlashlightPage.h"
 #include "pages/DeathPage.h"
 #include "pages/IllustratedPageTable.h"
+#include "pages/ScratchPage.h"
 #include "pages/IntroVideoPage.h"
 #include "pages/NamePage.h"
 
@@ -24,6 +25,7 @@ std::unique_ptr<orv::Page> (*factoryFor(const PageRow& row))(const PageArgs&) {
     if (row.choiceTexts) return &makePage<ChoicePage>;
     if (row.family == Family::Flashlight) return &makePage<FlashlightPage>;
     if (row.family == Family::Death) return &makePage<DeathPage>;
+    if (row.family == Family::Scratch) return &makePage<ScratchPage>;
     return &makePage<CataloguePage>;
 }
 
