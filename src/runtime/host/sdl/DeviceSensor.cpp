@@ -1,18 +1,29 @@
 #include "runtime/host/sdl/DeviceSensor.h"
 
+#include <iostream>
+#include <string>
+
 #include "runtime/device/Accelerometer.h"
 
 namespace rt {
 
 DeviceSensor::DeviceSensor() {
-    if (SDL_InitSubSystem(SDL_INIT_SENSOR) != 0) return;
-    initialised_ = true;
-    for (int i = 0; i < SDL_NumSensors(); ++i) {
+    initialised_ = SDL_InitSubSystem(SDL_INIT_SENSOR) == 0;
+    for (int i = 0; initialised_ && i < SDL_NumSensors(); ++i) {
         if (SDL_SensorGetDeviceType(i) == SDL_SENSOR_ACCEL) {
             sensor_ = SDL_SensorOpen(i);
             if (sensor_) break;
         }
     }
+    if (sensor_) return;
+    std::string why;
+    proxy_ = openSensorProxy("", why);
+    // Most desktops have no sensor service or no accelerometer: only a refusal is news.
+    if (!proxy_ && why.find("refused") != std::string::npos) std::cerr << "gloamwick: no accelerometer: " << why << "\n";
+}
+
+void DeviceSensor::poll() {
+    if (proxy_) proxy_->poll();
 }
 
 DeviceSensor::~DeviceSensor() {

@@ -84,6 +84,7 @@ public:
 
 private:
     void deliverInput() {
+        sensor_.poll();
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
             switch (e.type) {
