@@ -416,12 +416,14 @@ void ORVENG::describeState(rt::Json& state) const {
     state["lockedInDead"] = lockedInDead;
     state["restarting"] = restarting;
     if (cortina) state["cortina"] = {{"visible", cortina->visible()}, {"alpha", cortina->alpha()}};
+    if (animeRestarting) state["restartingAnimation"] = {{"alpha", animeRestarting->alpha()}};
     if (pager) pager->describeState(state);
     if (pathInfo) {
         if (orv::Page* page = getLoadedPageReference(pathInfo->currentPageNum)) {
             rt::Json own = rt::Json::object();
+            own["language"] = page->language;  // the language it was built in
             page->describeState(own);
-            if (!own.empty()) state["page"] = own;
+            state["page"] = own;
         }
     }
     if (device) {
@@ -447,10 +449,12 @@ void ORVENG::describeState(rt::Json& state) const {
     if (info) info->describeState(state);
     state["message"] = message && message->messageLoaded ? rt::Json(message->message) : rt::Json(nullptr);
     if (mapBook) {
-        rt::Json nodes = rt::Json::array();
+        std::vector<int> shown;
         for (const auto& node : mapBook->nodes) {
-            if (node->visible()) nodes.push_back(node->pageNum);
+            if (node->visible()) shown.push_back(node->pageNum);
         }
+        std::sort(shown.begin(), shown.end());
+        rt::Json nodes = shown;
         rt::Json lines = rt::Json::array();
         for (const auto& line : mapBook->lines) {
             if (line->visible()) lines.push_back(rt::Json::array({line->nodeOrigin->pageNum, line->nodeFinal->pageNum}));

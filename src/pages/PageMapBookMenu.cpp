@@ -1,5 +1,6 @@
 // The map's fixed furniture: the menu column, the Start button, the progress label and
 // the credits animation.
+#include <algorithm>
 #include <iostream>
 
 #include "orv/Content.h"
@@ -118,8 +119,13 @@ void PageMapBook::makeStartButton(unsigned x, unsigned y) {
 
 void PageMapBook::refreshStartCaption() {
     if (!textoStart || !bookContent_) return;
+    const double pictureHeight = btnStart->getChildAt(0)->height();
+    textoStart->setBoxSize(textoStart->boxWidth(), pictureHeight);
     textoStart->setHtmlText(bookContent_->getSentence("15"));
-    textoStart->setPosition(0, (textoStart->boxHeight() - textoStart->textHeight()) / 2);
+    const double top = std::max(0.0, (pictureHeight - textoStart->textHeight()) / 2);
+    textoStart->setPosition(0, top);
+    // The box ends where the picture does, so the button keeps the picture's size.
+    textoStart->setBoxSize(textoStart->boxWidth(), pictureHeight - top);
 }
 
 void PageMapBook::makeProgress() {
