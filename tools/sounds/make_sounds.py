@@ -372,6 +372,29 @@ def fly_falling(k):
     return k.place(1.3, [(buzz, 0, 1.0), (tick, 1.12, 0.6)], channels=2)
 
 
+def vibration(k):
+    """A phone buzzing on a wooden table: one rattling pulse of 0.4 s, played again by
+    its animation each second while nobody answers."""
+    motor = k.fx(k.synth(0.4, "square", 160), "lowpass", 700, "tremolo", 24, 60)
+    rattle = k.fx(k.synth(0.4, "sawtooth", 320), "bandpass", 1900, "2q", "tremolo", 24, 95, "gain", -8)
+    pulse = k.fx(k.mix((motor, 1.0), (rattle, 0.7)), "fade", "l", 0.015, 0.4, 0.04)
+    return k.fx(pulse, "reverb", 10, 50, 20, 100, 0, "trim", 0, 0.5)
+
+
+def sombras(k):
+    """Page 78's shadows crawling over the text: the mere lapping under the hull, and far
+    below it the drowned village murmuring, words that never quite come clear."""
+    length = 11.0
+    lap = k.fx(k.noise("brown", 900, length), "lowpass", 500, "tremolo", 0.35, 80, "gain", 2)
+    under = k.fx(k.noise("pink", 920, length), "lowpass", 260, "tremolo", 0.13, 50)
+    voices = [(whisper(k, lang, text, True, -500), at, 0.5)
+              for (lang, text), at in zip(WHISPERS[:6], [0.8, 2.4, 4.1, 5.6, 7.2, 8.8])]
+    murmur = k.fx(k.place(length, voices), "lowpass", 1400, "reverb", 90, 60, 100, 100, 40)
+    drips = [(drip(k), at, 0.35) for at in (1.9, 4.6, 6.3, 9.5)]
+    return k.fx(k.mix((lap, 0.7), (under, 0.6), (murmur, 0.9), (k.place(length, drips), 1.0)),
+                "fade", "q", 1.5, length, 2.0)
+
+
 @dataclass
 class Sound:
     path: str                     # below book/assets/sounds/
@@ -411,6 +434,9 @@ SOUNDS = [
     Sound("mosca_3.mp3", fly(247, 3), 80, -3),
     Sound("mosca_abajo.mp3", fly_falling, 80, -3),
     Sound("Anime_Page003_Sound.mp3", breathing, 64, -3),
+    # Placed on the frames of page animations.
+    Sound("effects/vibration.mp3", vibration, 64, -4),
+    Sound("Anime_Page078_Sombras.mp3", sombras, 64, -5),
 ]
 
 
