@@ -19,13 +19,15 @@ rt::SpritePtr CataloguePage::makeTextLayer() {
 }
 
 void CataloguePage::addTextBoxes(rt::Sprite* layer) {
+    for (const TextBox& box : row().textBoxes) addTextBox(layer, box);
+}
+
+void CataloguePage::addTextBox(rt::Sprite* layer, const TextBox& box) {
     if (!bookContent || !bookContent->cssStyle) return;
-    for (const TextBox& box : row().textBoxes) {
-        const std::string text = bookContent->getParagraph(box.pageId, box.paragraphId);
-        auto field = orv::Style::getTextFieldFormated(text, box.left, box.top, box.width, box.height, pageWidth,
-                                                      pageHeight, bookContent->cssStyle, appContainerScaleX);
-        if (field) layer->addChild(field);
-    }
+    const std::string text = bookContent->getParagraph(box.pageId, box.paragraphId);
+    auto field = orv::Style::getTextFieldFormated(text, box.left, box.top, box.width, box.height, pageWidth,
+                                                  pageHeight, bookContent->cssStyle, appContainerScaleX);
+    if (field) layer->addChild(field);
 }
 
 void CataloguePage::load() {

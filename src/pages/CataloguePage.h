@@ -24,6 +24,7 @@ protected:
     // never hide what lies beneath from the finger.
     rt::SpritePtr makeTextLayer();
     void addTextBoxes(rt::Sprite* layer);
+    void addTextBox(rt::Sprite* layer, const TextBox& box);
 };
 
 }  // namespace pages

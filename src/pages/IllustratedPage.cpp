@@ -1,9 +1,7 @@
 #include "pages/IllustratedPage.h"
 
-#include <iostream>
-#include <set>
-
 #include "orv/FileUtils.h"
+#include "pages/IllustrationLoading.h"
 #include "orv/PageUtils.h"
 #include "orv/Status.h"
 #include "orv/PageCommonAssets.h"
@@ -20,10 +18,7 @@ IllustratedPage::~IllustratedPage() {
     if (snapshotLoader) snapshotLoader->unload();
 }
 
-void IllustratedPage::report(const std::string& line) {
-    static std::set<std::string> said;
-    if (said.insert(line).second) std::cerr << "gloamwick: " << line << "\n";
-}
+void IllustratedPage::report(const std::string& line) { reportAssetProblem(line); }
 
 void IllustratedPage::load() {
     isSelection = row().choiceTexts;
@@ -94,38 +89,15 @@ void IllustratedPage::fetchSnapshot() {
 
 void IllustratedPage::fetchAnimation() {
     ++fetches;
-    try {
-        loader = orv::FileUtils::getAnimation(
-            assets_.animationPath(), [this](const rt::DisplayObjectPtr& content, const orv::LoaderPtr& handle) {
-                if (auto clip = std::dynamic_pointer_cast<rt::MovieClip>(content)) animation_loaded(clip, handle);
-            });
-    } catch (const std::exception& e) {
-        report(e.what());
-        loader = nullptr;
-    }
+    loader = fetchPageAnimation(assets_.animationPath(),
+                                [this](const rt::MovieClipPtr& clip, const orv::LoaderPtr& handle) {
+                                    animation_loaded(clip, handle);
+                                });
 }
 
 void IllustratedPage::place(rt::DisplayObject& object, const Placement& p, double w0, double h0) const {
-    if (w0 > 0) object.setScaleX(p.width / w0);
-    if (h0 > 0) object.setScaleY(p.height / h0);
-    object.setPosition(p.x, p.y);
+    placeIllustration(object, p, w0, h0);
 }
-
-namespace {
-
-void naturalSize(const rt::DisplayObject& object, double& w, double& h) {
-    if (const auto* clip = dynamic_cast<const rt::MovieClip*>(&object)) {
-        w = clip->naturalWidth();
-        h = clip->naturalHeight();
-    } else if (const auto* bitmap = dynamic_cast<const rt::Bitmap*>(&object); bitmap && bitmap->bitmapData()) {
-        w = bitmap->bitmapData()->width();
-        h = bitmap->bitmapData()->height();
-    } else {
-        w = h = 0;
-    }
-}
-
-}  // namespace
 
 void IllustratedPage::snapshot_loaded(const rt::DisplayObjectPtr& content, const orv::LoaderPtr& handle) {
     snapshot = content;

@@ -2,6 +2,8 @@
 
 #include "pages/ClosingPage.h"
 #include "pages/illustrated/IllustratedPages.h"
+#include "pages/illustrated/NightPages.h"
+#include "pages/special/SpecialPages.h"
 
 namespace pages {
 namespace {
@@ -21,6 +23,10 @@ IllustratedEntry entry(int pageNum) {
 const std::vector<IllustratedEntry>& illustratedPageTable() {
     static const std::vector<IllustratedEntry> table = {
         entry<Page008>(8),
+        entry<Page043>(43), entry<Page048>(48), entry<Page049>(49), entry<Page056>(56), entry<Page058>(58),
+        entry<Page062>(62), entry<Page063>(63), entry<Page070>(70), entry<Page078>(78), entry<Page090>(90),
+        entry<Page091>(91), entry<Page092>(92), entry<Page094>(94), entry<Page095>(95), entry<Page099>(99),
+        entry<Page103>(103),
         entry<ClosingPage>(104),
     };
     return table;

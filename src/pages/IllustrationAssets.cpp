@@ -1,5 +1,7 @@
 #include "pages/IllustrationAssets.h"
 
+#include <iostream>
+#include <set>
 #include <string_view>
 
 namespace pages {
@@ -12,6 +14,11 @@ std::string IllustrationAssets::snapshotPath(const std::string& language) const 
         case Snapshot::ThroughAnimation: return animationPath() + "_Snapshot.png";
     }
     return {};
+}
+
+void reportAssetProblem(const std::string& line) {
+    static std::set<std::string> said;
+    if (said.insert(line).second) std::cerr << "gloamwick: " << line << "\n";
 }
 
 std::vector<std::string> IllustrationAssets::snapshotPaths() const {

@@ -25,6 +25,8 @@ struct IllustrationAssets {
     std::string clip;  // "Anime_Page008"
     Snapshot snapshot = Snapshot::Picture;
     std::vector<ClipChild> children;
+    // A page that shows its snapshot alone has no clip in the book.
+    bool animated = true;
 
     std::string animationPath() const { return "assets/movieclips/" + clip; }
     // Empty when the page has none.
@@ -32,6 +34,9 @@ struct IllustrationAssets {
     // Every snapshot file the page may fetch, in every language.
     std::vector<std::string> snapshotPaths() const;
 };
+
+// Says once, in one line, what is wrong with an asset of a page.
+void reportAssetProblem(const std::string& line);
 
 // The book's languages, for the per-language snapshots.
 inline const std::vector<std::string> kBookLanguages = {"en", "es"};

@@ -1,5 +1,8 @@
 #include "pages/IllustrationFit.h"
 
+#include "runtime/clip/MovieClip.h"
+#include "runtime/display/Bitmap.h"
+
 namespace pages {
 
 Placement illustrationFit(double w0, double h0, double refW, double refH, double pageWidth, double pageHeight,
@@ -17,6 +20,24 @@ Placement wideIllustrationFit(double w0, double h0, double pageWidth, double pag
     p.height = 1.25 * pageHeight * h0 / kAnimationHeight * (2 - s);
     p.x = -(p.width - pageWidth * w0 / kAnimationWidth) / (3.25 * (2 - s));
     return p;
+}
+
+void naturalSize(const rt::DisplayObject& object, double& w, double& h) {
+    if (const auto* clip = dynamic_cast<const rt::MovieClip*>(&object)) {
+        w = clip->naturalWidth();
+        h = clip->naturalHeight();
+    } else if (const auto* bitmap = dynamic_cast<const rt::Bitmap*>(&object); bitmap && bitmap->bitmapData()) {
+        w = bitmap->bitmapData()->width();
+        h = bitmap->bitmapData()->height();
+    } else {
+        w = h = 0;
+    }
+}
+
+void placeIllustration(rt::DisplayObject& object, const Placement& p, double w0, double h0) {
+    if (w0 > 0) object.setScaleX(p.width / w0);
+    if (h0 > 0) object.setScaleY(p.height / h0);
+    object.setPosition(p.x, p.y);
 }
 
 }  // namespace pages

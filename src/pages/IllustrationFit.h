@@ -3,6 +3,10 @@
 // page and animations for a 1239 x 2200 stage (the same proportions); on a screen wider
 // than the book's proportions the squeezed book area would narrow them, so they are
 // widened by the inverse of the squeeze and shifted left to stay centred.
+namespace rt {
+class DisplayObject;
+}
+
 namespace pages {
 
 struct Placement {
@@ -16,6 +20,11 @@ constexpr double kAnimationWidth = 1239, kAnimationHeight = 2200;
 // s: the page's appContainerScaleX.
 Placement illustrationFit(double w0, double h0, double refW, double refH, double pageWidth, double pageHeight,
                           double s);
+
+// The natural size of an arrived picture or clip; 0 x 0 for anything else.
+void naturalSize(const rt::DisplayObject& object, double& w, double& h);
+// Scales and moves what arrived (natural size w0 x h0) to its placement.
+void placeIllustration(rt::DisplayObject& object, const Placement& placement, double w0, double h0);
 
 // The larger fit of an animation that overflows the page on purpose (no snapshot).
 Placement wideIllustrationFit(double w0, double h0, double pageWidth, double pageHeight, double s);

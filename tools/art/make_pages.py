@@ -9,7 +9,8 @@ clip source <ClipName>.clipsrc. For each folder this script:
      book/assets/movieclips/. By default one, <ClipName>_Snapshot.png; a source line
          #snapshot FILE [hide=PATH,PATH...]
      asks for FILE instead (several lines for several stills, children named by hide=
-     left out of that one), and "#snapshot none" for no snapshot.
+     left out of that one), and "#snapshot none" for no snapshot. A page that shows only
+     a still says "#still": its clip is packed for the snapshot and not kept in the book.
 
     tools/art/make_pages.py                 # every page animation
     tools/art/make_pages.py Anime_Page008   # some, by name
@@ -94,9 +95,10 @@ def make(folder: Path, tmp: Path, env, clippack: str, clipstill: str):
         rendered = tmp / f"{name}.{svg.stem}.png"
         run("rsvg-convert", "-w", str(w), "-h", str(h), str(svg), "-o", str(rendered), env=env)
         quantise(rendered, svg.with_suffix(".png"), tmp)
-    packed = OUT / f"{name}.clip"
+    still_only = any(l.strip() == "#still" for l in source.read_text(encoding="utf-8").splitlines())
+    packed = (tmp if still_only else OUT) / f"{name}.clip"
     run(clippack, str(source), "-o", str(packed))
-    line = f"{name + '.clip':36s} {packed.stat().st_size // 1024} KB"
+    line = f"{name + ' (still)' if still_only else name + '.clip':36s} {packed.stat().st_size // 1024} KB"
     for file, hide in snapshots(name, source):
         still = tmp / file
         args = [clipstill, str(packed), str(still), *map(str, SNAPSHOT_SIZE)]

@@ -19,6 +19,12 @@ TEST(BookIllustrations, EveryDeclaredClipHoldsItsChildrenAndFrames) {
     for (const auto& entry : pages::illustratedPageTable()) {
         const pages::IllustrationAssets& assets = *entry.assets;
         SCOPED_TRACE("page " + std::to_string(entry.pageNum));
+        if (!assets.animated) {
+            EXPECT_FALSE(fs::exists(kBook / (assets.animationPath() + rt::kClipExtension)))
+                << "a still page's clip is only its drawing board";
+            EXPECT_FALSE(assets.snapshotPaths().empty()) << "a still page shows its snapshot";
+            continue;
+        }
         const fs::path clip = kBook / (assets.animationPath() + rt::kClipExtension);
         ASSERT_TRUE(fs::is_regular_file(clip)) << clip << " is missing";
         rt::ClipDocument doc;
