@@ -13,6 +13,7 @@
 #include "orv/Page.h"
 #include "orv/Pager.h"
 #include "orv/Path.h"
+#include "orv/Settings.h"
 #include "orv/SoundControl.h"
 #include "orv/SoundPlanning.h"
 #include "orv/Status.h"
@@ -40,6 +41,7 @@ public:
 
     // --- start-up and reset ---
     std::unique_ptr<orv::Status> status;
+    orv::Settings settings;  // the book's service entries; some are secrets, never logged
     static constexpr double INITIAL_PAGE_NUMBER = 105;
     bool lockedInDead = false;
     unsigned loadedPagesMaxSimultaneous = 3;

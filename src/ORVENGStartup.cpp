@@ -2,12 +2,15 @@
 #include <algorithm>
 #include <cmath>
 #include <iostream>
+#include <random>
 
 #include "ORVENG.h"
 #include "orv/ApplicationDescriptor.h"
 #include "orv/Content.h"
 #include "orv/FileUtils.h"
 #include "orv/PageCommonAssets.h"
+#include "orv/Settings.h"
+#include "orv/Tracking.h"
 #include "orv/StoryGraph.h"
 #include "pages/NamePage.h"
 #include "pages/PageMapBook.h"
@@ -30,6 +33,33 @@ std::string applicationId() {
     }
 }
 
+orv::Settings bookSettings() {
+    try {
+        return orv::Settings::load();
+    } catch (const rt::FileError& e) {
+        // The story reads without its services: no reports, sharing or store page.
+        std::cerr << "gloamwick: " << e.what() << "; the book's services are off\n";
+        return {};
+    }
+}
+
+// Drawn apart from the app's seeded source: a run's identifier must differ between runs,
+// and drawing it must not shift the numbers the pages see.
+double runFraction() {
+    std::random_device device;
+    return std::uniform_real_distribution<double>(0.0, 1.0)(device);
+}
+
+const char* trackingOs() {
+    switch (rt::devicePlatform()) {
+        case rt::DevicePlatform::Android: return "AND";
+        case rt::DevicePlatform::Ios: return "IOS";
+        case rt::DevicePlatform::Desktop: break;
+    }
+    // Kept apart from phone reports, so the makers' figures are not skewed by desktops.
+    return "DESKTOP";
+}
+
 }  // namespace
 
 ORVENG::ORVENG(rt::Stage& stage) : stage_(stage) {
@@ -39,6 +69,12 @@ ORVENG::ORVENG(rt::Stage& stage) : stage_(stage) {
     screenHeight = stage_.stageHeight();
     appId_ = applicationId();
     status = std::make_unique<orv::Status>(appId_);
+    settings = bookSettings();
+    orv::Tracking::idsession = orv::Tracking::sessionIdFrom(runFraction());
+    orv::Tracking::app = appId_;
+    orv::Tracking::os = trackingOs();
+    orv::Tracking::version = status->getVersionNumberRunning();
+    orv::Tracking::configure(settings);
     if (rt::isAndroid()) rt::setKeepScreenAwake(true);
     orv::PageCommonAssets::init();
     bool resetApp = false;

@@ -7,7 +7,9 @@
 #include "runtime/files/FileError.h"
 #include "orv/StatusJson.h"
 #include "runtime/common/Utf8.h"
+#include "orv/Tracking.h"
 #include "runtime/native/Native.h"
+#include "runtime/net/Net.h"
 
 namespace app {
 
@@ -19,10 +21,14 @@ void ReaderApp::start(rt::Stage& stage, const rt::HostOptions& options) {
         auto recorded = std::make_unique<rt::RecordedNative>();
         recorded_ = recorded.get();
         native_ = std::move(recorded);
+        // The robot's runs repeat and stay on this machine: reports are kept, not sent.
+        poster_ = std::make_unique<rt::RecordedPoster>();
     } else {
         native_ = rt::makeDesktopNative();
+        poster_ = std::make_unique<rt::CurlPoster>();
     }
     rt::setNative(native_.get());
+    rt::setHttpPoster(poster_.get());
     stage_ = &stage;
     try {
         orveng_ = std::make_unique<ORVENG>(stage);
@@ -49,6 +55,8 @@ void ReaderApp::stop() {
     error_.clear();
     rt::setNative(nullptr);
     native_.reset();
+    rt::setHttpPoster(nullptr);
+    poster_.reset();
     recorded_ = nullptr;
 }
 
@@ -63,6 +71,10 @@ void ReaderApp::describeState(rt::Json& state) {
                                : rt::Json(nullptr);
         state["openedUrls"] = recorded_->takeOpenedUrls();
     }
+    rt::Json tracking = rt::Json::array();
+    for (const auto& r : orv::Tracking::takeReports())
+        tracking.push_back({{"event", r.event}, {"appclass", r.appclass}, {"value", r.value}, {"sent", r.sent}});
+    state["tracking"] = tracking;
 }
 
 bool ReaderApp::robotCommand(const std::vector<std::string>& words, const std::string& line, std::string& error) {

@@ -10,6 +10,7 @@ class ORVENG;
 namespace rt {
 class NativeServices;
 class RecordedNative;
+class HttpPoster;
 }
 
 namespace app {
@@ -26,6 +27,7 @@ public:
 
 private:
     std::unique_ptr<rt::NativeServices> native_;
+    std::unique_ptr<rt::HttpPoster> poster_;
     rt::RecordedNative* recorded_ = nullptr;  // the native services when headless
     std::unique_ptr<ORVENG> orveng_;
     std::string error_;  // why the book could not open; shown on screen
