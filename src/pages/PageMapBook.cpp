@@ -21,10 +21,20 @@ double ratioOf(const rt::BitmapDataPtr& picture) {
     return picture && picture->height() > 0 ? static_cast<double>(picture->width()) / picture->height() : 0;
 }
 
-// A strip piece drawn DY high.
-rt::BitmapPtr stripPiece(const rt::BitmapDataPtr& picture, double height, double x) {
+// A strip picture smoothed to `height` once, with `turn` (in the picture's own pixels)
+// applied: scrolling then copies pixels instead of filtering a scaled picture every frame.
+rt::BitmapDataPtr stripPicture(const rt::BitmapDataPtr& picture, unsigned height, const rt::Matrix& turn = {}) {
+    if (!picture || picture->width() <= 0 || picture->height() <= 0 || height == 0) return picture;
+    const double scale = double(height) / picture->height();
+    const int width = std::max(1, static_cast<int>(std::lround(picture->width() * scale)));
+    auto out = std::make_shared<rt::BitmapData>(width, static_cast<int>(height), true, 0x00000000);
+    rt::Bitmap source(picture, true);
+    rt::render::drawInto(*out, source, rt::Matrix::scaling(double(width) / picture->width(), scale).after(turn));
+    return out;
+}
+
+rt::BitmapPtr stripPiece(const rt::BitmapDataPtr& picture, double x) {
     auto bitmap = rt::make<rt::Bitmap>(picture, true);
-    if (picture && picture->height() > 0) bitmap->setScale(height / picture->height());
     bitmap->setPosition(x, 0);
     return bitmap;
 }
@@ -73,6 +83,9 @@ PageMapBook::PageMapBook(rt::Stage* stage, orv::Device* device, orv::Status* sta
     mapTopContainer->setName("mapTopContainer");
     makeMenu();
     makeProgress();
+    // They stay put while the strip scrolls under them: drawn once, then copied.
+    mapMenuContainer->setCacheAsBitmap(true);
+    mapTopContainer->setCacheAsBitmap(true);
 
     if (mapContainer_) {
         mapContainer_->addChild(mapPathContainer);
@@ -117,20 +130,20 @@ void PageMapBook::makeBackground() {
         }
     }
 
+    const rt::BitmapDataPtr endDrawn = stripPicture(endPiece, DY);
+    const rt::BitmapDataPtr centreDrawn = stripPicture(centrePiece, DY);
+    // The right end is the end piece turned by half a turn.
+    const rt::BitmapDataPtr turnedDrawn =
+        endPiece ? stripPicture(endPiece, DY, {-1, 0, 0, -1, double(endPiece->width()), double(endPiece->height())})
+                 : nullptr;
     unsigned p = 0;
-    mapPathBackground->addChild(stripPiece(endPiece, DY, 0));
+    mapPathBackground->addChild(stripPiece(endDrawn, 0));
     p = static_cast<unsigned>(p + 0.4 * endWidth);
     for (unsigned i = 0; i < n; ++i) {
-        mapPathBackground->addChild(stripPiece(centrePiece, DY, p));
+        mapPathBackground->addChild(stripPiece(centreDrawn, p));
         p = static_cast<unsigned>(p + 0.7 * centreWidth);
     }
-    rt::BitmapDataPtr turned;
-    if (endPiece && endPiece->width() > 0 && endPiece->height() > 0) {
-        turned = std::make_shared<rt::BitmapData>(endPiece->width(), endPiece->height(), true, 0x00000000);
-        rt::Bitmap source(endPiece, true);
-        rt::render::drawInto(*turned, source, {-1, 0, 0, -1, double(endPiece->width()), double(endPiece->height())});
-    }
-    mapPathBackground->addChild(stripPiece(turned, DY, p - 0.4 * endWidth));
+    mapPathBackground->addChild(stripPiece(turnedDrawn, p - 0.4 * endWidth));
     p = static_cast<unsigned>(p + 0.6 * endWidth);
     mapwidth = p;
 }
@@ -239,7 +252,14 @@ void PageMapBook::nodeSelect(int pageNum) {
     rt::TweenOptions opts;
     opts.delay = 1;
     opts.ease = rt::Ease::ExpoOut;
-    rt::tweenTo(mapPathContainer, 2, {rt::prop::x(mapPathContainer, target)}, std::move(opts));
+    moveStrip(target, 2, std::move(opts));
+}
+
+// The strip stands on whole pixels: a picture between two pixels costs a filtered draw.
+void PageMapBook::moveStrip(double x, double seconds, rt::TweenOptions opts) {
+    rt::Sprite* strip = mapPathContainer.get();
+    rt::TweenProp prop{[strip] { return strip->x(); }, [strip](double v) { strip->setX(std::round(v)); }, x};
+    rt::tweens().to(strip, lifetime_.token(), seconds, {std::move(prop)}, std::move(opts));
 }
 
 void PageMapBook::calculateMaxXNode() {
@@ -307,7 +327,7 @@ void PageMapBook::performDrag(double touchY) {
     }
     if (t <= MaxXNode) return;
     rt::tweens().killTweensOf(mapPathContainer.get());
-    rt::tweenTo(mapPathContainer, 1, {rt::prop::x(mapPathContainer, t)});
+    moveStrip(t, 1, {});
 }
 
 void PageMapBook::terminateDrag() {

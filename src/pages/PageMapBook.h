@@ -21,6 +21,7 @@
 #include "runtime/text/TextField.h"
 #include "runtime/text/TextFormat.h"
 #include "runtime/tween/Lifetime.h"
+#include "runtime/tween/Tweener.h"
 
 namespace orv {
 class Content;
@@ -112,6 +113,7 @@ private:
     void menuTap(rt::Sprite& button);
     void nodeEvent(const std::string& event, orv::PathNode& node);
 
+    void moveStrip(double x, double seconds, rt::TweenOptions opts);
     void initiateDrag(double touchY);
     void performDrag(double touchY);
     void terminateDrag();
