@@ -178,7 +178,7 @@ void ORVENG::playFlipSound(unsigned n, unsigned firstChannel, unsigned cachedCha
     if (cache[n]) {
         soundcontrol->loadSoundAndPlay(cache[n], cachedChannel, true);
     } else {
-        cache[n] = soundcontrol->loadSoundAndPlay("assets/sounds/M_flip" + std::to_string(n) + ".mp3", firstChannel, true);
+        cache[n] = soundcontrol->loadSoundAndPlay(orv::PageCommonAssets::flipSoundPath(n), firstChannel, true);
     }
 }
 

@@ -47,7 +47,12 @@ Flags parseFlags(const std::vector<std::string>& args, const std::string& defaul
                  std::string (*env)(const char* name)) {
     Flags f;
     f.options.bookDir = defaultBook;
-    for (std::size_t i = 0; i < args.size(); ++i) {
+    std::size_t first = 0;
+    if (!args.empty() && args[0] == "check") {
+        f.check = true;
+        first = 1;
+    }
+    for (std::size_t i = first; i < args.size(); ++i) {
         std::string name = args[i];
         std::string value;
         bool hasValue = false;
@@ -92,7 +97,7 @@ Flags parseFlags(const std::vector<std::string>& args, const std::string& defaul
         if (hasValue && (name == "--help" || name == "--version" || name == "--headless"))
             throw FlagError(name + " takes no value");
     }
-    if (f.help || f.version) return f;
+    if (f.help || f.version || f.check) return f;
     if (f.options.headless && f.options.script.empty())
         throw FlagError("--headless runs a robot script: give it with --script FILE (or - for standard input)");
     if (f.options.dataDir.empty()) f.options.dataDir = defaultDataDir(env);
@@ -102,7 +107,10 @@ Flags parseFlags(const std::vector<std::string>& args, const std::string& defaul
 std::string usage(const std::string& defaultBook) {
     return "usage: gloamwick [--book DIR] [--data DIR] [--size WxH] [--platform desktop|android|ios]\n"
            "                 [--headless] [--script FILE|-] [--load-frames N] [--help] [--version]\n"
+           "       gloamwick check [--book DIR]\n"
            "\n"
+           "  check              load everything the book must hold and list, file by file,\n"
+           "                     what is missing or wrong; exit status 0 only for a whole book\n"
            "  --book DIR         the book folder (default: the bundled demo book,\n"
            "                     " + defaultBook + ")\n"
            "  --data DIR         the reader's data folder (default: $XDG_DATA_HOME/gloamwick,\n"

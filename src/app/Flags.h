@@ -14,6 +14,7 @@ struct Flags {
     bool version = false;
     bool bookGiven = false;
     bool dataGiven = false;
+    bool check = false;  // `gloamwick check`: check the book instead of opening it
 };
 
 class FlagError : public std::runtime_error {

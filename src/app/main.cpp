@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "app/BookCheck.h"
 #include "app/DefaultBook.h"
 #include "app/Flags.h"
 #include "app/ReaderApp.h"
@@ -35,6 +36,7 @@ int main(int argc, char** argv) {
         std::cout << "gloamwick " << GW_VERSION << "\n";
         return 0;
     }
+    if (flags.check) return app::runBookCheck(flags.options.bookDir, std::cout);
     const rt::AppFactory factory = &app::makeReaderApp;
     if (flags.options.headless) return rt::runHeadless(factory, flags.options, std::cout, std::cerr);
     return rt::runWindow(factory, flags.options);

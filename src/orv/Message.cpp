@@ -27,6 +27,18 @@ Message::Message(rt::Stage* stage, double pageWidth, double pageHeight, Content*
 
 Message::~Message() { removeAnimation(); }
 
+void Message::declareAssets(AssetNeeds& needs) {
+    const std::string folder = ANIMATION_FOLDER;
+    needs.clips.push_back({folder + INFO_DEATH,
+                           {{"Anime", ENTRANCE_LAST_FRAME},
+                            {"Anime.Anime.texto0"},
+                            {"Anime.Anime.texto1"},
+                            {"Anime.Anime.texto2"}}});
+    needs.clips.push_back({folder + INFO_SELECTION,
+                           {{"Anime", ENTRANCE_LAST_FRAME}, {"Anime.Anime", SELECTION_LAST_FRAME}, {"Anime.Anime.texto0"}}});
+    for (const char* id : {"5", "12", "13", "14"}) needs.sentences.insert(id);
+}
+
 void Message::show(const std::string& type, double fadeSeconds, double staySeconds, double delayToLoad,
                    std::function<void()> actionOnComplete) {
     // The old message goes first, so that the shell's answer to its "hided" (strips

@@ -12,6 +12,7 @@
 #include <functional>
 #include <string>
 
+#include "orv/AssetNeeds.h"
 #include "orv/EventData.h"
 #include "orv/Loader.h"
 #include "runtime/clip/MovieClip.h"
@@ -35,6 +36,9 @@ public:
     static constexpr double REFERENCE_HEIGHT = 2200;
     static constexpr int ENTRANCE_LAST_FRAME = 39;  // of the outer `Anime`
     static constexpr int SELECTION_LAST_FRAME = 115;  // of the inner `Anime` of "InfoSelection"
+
+    // Both messages' animations, the children they drive and the sentences they show.
+    static void declareAssets(AssetNeeds& needs);
 
     Message(rt::Stage* stage, double pageWidth, double pageHeight, Content* bookContent,
             EventsCallback eventsCallback, double appContainerScaleX, Device* device, Pager* pager);

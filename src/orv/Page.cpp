@@ -14,13 +14,13 @@ bool Page::debug = false;
 
 Page::Page(rt::Sprite* appContainer, rt::Sprite* bookContainer, rt::Sprite* bookContainerOverPager,
            unsigned pageWidth, unsigned pageHeight, int pageNum, std::vector<rt::Sprite*> layersContainer) {
+    this->pageNum = pageNum;
     if (pageWidth == 0) return;  // a probe
     this->appContainer = appContainer;
     this->bookContainer = bookContainer;
     this->bookContainerOverPager = bookContainerOverPager;
     this->pageWidth = pageWidth;
     this->pageHeight = pageHeight;
-    this->pageNum = pageNum;
     this->layersContainer = std::move(layersContainer);
     container = std::make_shared<rt::Sprite>();
     containerOverPage = std::make_shared<rt::Sprite>();

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "orv/AssetNeeds.h"
 #include "orv/EventData.h"
 #include "orv/Loader.h"
 #include "runtime/host/Json.h"
@@ -29,8 +30,8 @@ class Page {
 public:
     static bool debug;  // adds the page number on every page when on
 
-    // A page width of 0 makes a probe: nothing is built, only the flags of the derived
-    // constructor (isFail) are meaningful.
+    // A page width of 0 makes a probe: nothing is built, only the page number, the flags
+    // of the derived constructor (isFail) and declareAssets are meaningful.
     Page(rt::Sprite* appContainer, rt::Sprite* bookContainer, rt::Sprite* bookContainerOverPager,
          unsigned pageWidth, unsigned pageHeight, int pageNum,
          std::vector<rt::Sprite*> layersContainer = {});
@@ -78,6 +79,9 @@ public:
     // What a page family shows of itself in the robot's state line (the current page's
     // lands under "page"); nothing by default.
     virtual void describeState(rt::Json& /*out*/) const {}
+    // Adds what the page needs from the book (clips and their children, pictures, sounds,
+    // videos, paragraphs, sentences). Works on a probe: nothing needs to be loaded.
+    virtual void declareAssets(AssetNeeds& /*needs*/) const {}
 
     // Ends what the loader holds, stops every sound of the app, then resumes (or pauses)
     // the page's planned soundtrack.

@@ -56,6 +56,18 @@ const Picture kPictures[] = {
 };
 const char* const kMapBookFiles[] = {"MapLeftAndRightLow.png", "MapCenterLow.png"};
 
+}  // namespace
+
+void PageCommonAssets::declareAssets(AssetNeeds& needs) {
+    const std::string folder = PICTURE_FOLDER;
+    for (const Picture& p : kPictures) needs.pictures.insert(folder + p.file);
+    for (const char* file : kMapBookFiles) needs.pictures.insert(folder + file);
+    for (std::size_t n = 0; n < FlipSounds.size(); ++n) needs.sounds.insert(flipSoundPath(n));
+    needs.sounds.insert("assets/sounds/rascar.mp3");
+}
+
+namespace {
+
 void report(const std::string& what) { std::cerr << "gloamwick: shared assets: " << what << "\n"; }
 
 // Reads and decodes one picture; an empty result carries the reason.

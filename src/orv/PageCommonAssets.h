@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "orv/AssetNeeds.h"
 #include "runtime/display/BitmapData.h"
 #include "runtime/sound/Sound.h"
 
@@ -25,7 +26,7 @@ public:
     static inline rt::BitmapDataPtr SelectionBinaryDecoration, SelectionBinaryDecorationWhite;
     static inline rt::BitmapDataPtr Default, PromoEmailImage;
 
-    // Slot n holds "assets/sounds/M_flip<n>.mp3" once played.
+    // Slot n holds flipSoundPath(n) once played.
     static inline std::array<rt::SoundPtr, 3> FlipSounds;
     // "assets/sounds/rascar.mp3" once played.
     static inline rt::SoundPtr rascarSound;
@@ -41,6 +42,9 @@ public:
     static constexpr const char* FONT_FOLDER = "assets/fonts/";
     // The book's font files for the four roles: body text, bold body text, titles, script.
     static const std::array<const char*, 4>& fontFiles();
+    // Every shared picture and sound, for the book's check.
+    static void declareAssets(AssetNeeds& needs);
+    static std::string flipSoundPath(std::size_t n) { return "assets/sounds/M_flip" + std::to_string(n) + ".mp3"; }
 };
 
 }  // namespace orv

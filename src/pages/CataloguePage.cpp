@@ -30,6 +30,15 @@ void CataloguePage::addTextBox(rt::Sprite* layer, const TextBox& box) {
     if (field) layer->addChild(field);
 }
 
+void CataloguePage::declareAssets(orv::AssetNeeds& needs) const {
+    const PageRow& r = row();
+    for (const TextBox& box : r.textBoxes) needs.paragraphs.insert({box.pageId, box.paragraphId});
+    if (r.choiceTexts) {
+        needs.paragraphs.insert({std::to_string(pageNum), "1"});
+        needs.paragraphs.insert({std::to_string(pageNum), "2"});
+    }
+}
+
 void CataloguePage::load() {
     isSelection = row().choiceTexts;
     for (int index : row().backgrounds) {

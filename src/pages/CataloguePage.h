@@ -17,6 +17,7 @@ public:
     explicit CataloguePage(const PageArgs& args);
 
     void load() override;
+    void declareAssets(orv::AssetNeeds& needs) const override;
 
 protected:
     const PageRow& row() const { return pageRow(pageNum); }

@@ -95,6 +95,17 @@ DeathPage::~DeathPage() {
     releaseAnimation();
 }
 
+void DeathPage::declareAssets(orv::AssetNeeds& needs) const {
+    CataloguePage::declareAssets(needs);
+    const DeathScene& s = scene();
+    const std::string clip = "assets/movieclips/" + assetName(pageNum);
+    int lastStop = 0;
+    for (int stop : s.stops) lastStop = std::max(lastStop, stop);
+    needs.clips.push_back({clip, {{"Anime", lastStop}}});
+    if (s.hasSnapshot) needs.pictures.insert(clip + "_Snapshot.png");
+    if (s.overlay) needs.clips.push_back({s.overlay->path, {{s.overlay->child, s.overlay->stopAt}}});
+}
+
 void DeathPage::load() {
     isSelection = false;
     const std::size_t layerCount = scene().pageNum == 93 ? 2 : 3;

@@ -66,6 +66,7 @@ public:
     static constexpr double FADE_OUT = 1.0;  // seconds an overlay takes to fade away
 
     void load() override;
+    void declareAssets(orv::AssetNeeds& needs) const override;
     void unload() override;
     void playPage(bool play, bool rewind = false) override;
 

@@ -20,6 +20,11 @@ IllustratedPage::~IllustratedPage() {
 
 void IllustratedPage::report(const std::string& line) { reportAssetProblem(line); }
 
+void IllustratedPage::declareAssets(orv::AssetNeeds& needs) const {
+    CataloguePage::declareAssets(needs);
+    assets_.declare(needs);
+}
+
 void IllustratedPage::load() {
     isSelection = row().choiceTexts;
     if (!row().sensors.empty()) pagerPercentDimension = row().sensors;

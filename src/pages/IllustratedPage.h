@@ -36,6 +36,7 @@ public:
     const IllustrationAssets& assets() const { return assets_; }
 
     void load() override;
+    void declareAssets(orv::AssetNeeds& needs) const override;
     void unload() override;
     void playPage(bool play, bool rewind = false) override;
     void describeState(rt::Json& out) const override;

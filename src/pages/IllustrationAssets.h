@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "orv/AssetNeeds.h"
 #include "runtime/clip/format/ClipDocument.h"
 
 namespace pages {
@@ -16,10 +17,7 @@ enum class Snapshot {
     ThroughAnimation,  // <clip>_Snapshot.png, fetched with the animation loader
 };
 
-struct ClipChild {
-    std::string path;   // dotted names from the root; empty for the root itself
-    int minFrames = 0;  // the frames its timeline must have; 0: any named object will do
-};
+using orv::ClipChild;
 
 struct IllustrationAssets {
     std::string clip;  // "Anime_Page008"
@@ -33,6 +31,8 @@ struct IllustrationAssets {
     std::string snapshotPath(const std::string& language) const;
     // Every snapshot file the page may fetch, in every language.
     std::vector<std::string> snapshotPaths() const;
+    // Adds the clip, its children and its snapshots to what the page needs.
+    void declare(orv::AssetNeeds& needs) const;
 };
 
 // Says once, in one line, what is wrong with an asset of a page.
