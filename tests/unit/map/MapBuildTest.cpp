@@ -110,3 +110,33 @@ TEST(MapBuild, TheLabelIsSizedOnceForOneHundredPerCent) {
 }
 
 }  // namespace
+
+namespace {
+
+// A forward turn hands the new thumbnail to its node; the next start finds it in the
+// store and hands it over again.
+TEST(MapThumbnails, ReachTheNodesAfterATurnAndAtTheNextStart) {
+    gwtest::ShellWorld world;
+    world.beforeStartOnPath({0, 0, 105, 0, 1, 2});
+    world.start();
+    world.settle();
+    ORVENG& shell = world.shell();
+    EXPECT_EQ(shell.mapBook->getNodeByPageNum(106)->thumb, nullptr);
+    world.turnForward();
+    ASSERT_EQ(shell.pathInfo->currentPageNum, 106);
+    ASSERT_TRUE(shell.thumbPages[106]);
+    const auto* node = shell.mapBook->getNodeByPageNum(106);
+    ASSERT_TRUE(node->thumb);
+    EXPECT_EQ(node->thumb->bitmapData(), shell.thumbPages[106]->bitmapData());
+    EXPECT_EQ(node->container()->getChildAt(1), node->thumb.get());
+    EXPECT_EQ(shell.mapBook->getNodeByPageNum(2)->thumb, nullptr);  // restored, never turned onto
+
+    world.relaunch();
+    ORVENG& again = world.shell();
+    const auto* restored = again.mapBook->getNodeByPageNum(106);
+    ASSERT_TRUE(restored->thumb);
+    EXPECT_EQ(restored->thumb->bitmapData()->width(), 108);
+    EXPECT_EQ(restored->thumb->bitmapData()->height(), 192);
+}
+
+}  // namespace

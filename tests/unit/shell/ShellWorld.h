@@ -51,6 +51,8 @@ public:
     }
 
     void start() { runner_->start(); }
+    // Ends the main object and starts the app again on the same data folder.
+    void relaunch() { runner_->relaunch(); }
     ORVENG& shell() const { return *current; }
     rt::Stage& stage() { return runner_->stage(); }
 
