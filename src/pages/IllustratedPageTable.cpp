@@ -1,6 +1,8 @@
 #include "pages/IllustratedPageTable.h"
 
 #include "pages/ClosingPage.h"
+#include "pages/FinalVideoPage.h"
+#include "pages/IntroVideoPage.h"
 #include "pages/illustrated/IllustratedPages.h"
 #include "pages/illustrated/NightPages.h"
 #include "pages/special/SpecialPages.h"
@@ -28,6 +30,8 @@ const std::vector<IllustratedEntry>& illustratedPageTable() {
         entry<Page091>(91), entry<Page092>(92), entry<Page094>(94), entry<Page095>(95), entry<Page099>(99),
         entry<Page103>(103),
         entry<ClosingPage>(104),
+        entry<FinalVideoPage>(101),
+        entry<IntroVideoPage>(105),
     };
     return table;
 }

@@ -1,28 +1,89 @@
 #include "pages/IntroVideoPage.h"
 
+#include <iostream>
+
 #include "orv/FileUtils.h"
 #include "orv/Pager.h"
 #include "orv/Status.h"
-#include "runtime/files/Folders.h"
+#include "pages/IllustrationFit.h"
 #include "runtime/tween/Tweener.h"
 
 namespace pages {
+
+const IllustrationAssets IntroVideoPage::kAssets{"Anime_Page105", Snapshot::Picture, {{"en", 0}, {"es", 0}}};
 
 IntroVideoPage::~IntroVideoPage() { stopVideo(); }
 
 void IntroVideoPage::load() {
     isSelection = false;
     pagerPercentDimension = row().sensors;
-    auto back = makeTextLayer();
+    auto back = rt::make<rt::Sprite>();
     addBackgroundBookContainer(nullptr, back.get(), 0);
-    auto frame = makeTextLayer();
-    addFrameBookContainer(PageCommonAssets::Frame512, frame.get());
-    layers = {back, frame, makeTextLayer()};
+    layers = {back, makeTextLayer(), makeTextLayer()};
+    std::weak_ptr<void> alive = lifetime_.token();
+    try {
+        snapshotLoader_ = orv::FileUtils::getImage(
+            kAssets.snapshotPath(language), [this, alive](const rt::DisplayObjectPtr& c, const orv::LoaderPtr& h) {
+                if (!alive.expired()) snapshot_loaded(c, h);
+            });
+    } catch (const std::exception& e) {
+        std::cerr << "gloamwick: " << e.what() << "\n";
+    }
+    addFrameBookContainer(PageCommonAssets::Frame512, layers[1].get());
     orv::Page::load();
+}
+
+void IntroVideoPage::snapshot_loaded(const rt::DisplayObjectPtr& content, const orv::LoaderPtr& handle) {
+    snapshot = content;
+    snapshotLoader_ = handle;
+    const auto* bitmap = dynamic_cast<const rt::Bitmap*>(content.get());
+    const double w0 = bitmap && bitmap->bitmapData() ? bitmap->bitmapData()->width() : kSnapshotWidth;
+    const double h0 = bitmap && bitmap->bitmapData() ? bitmap->bitmapData()->height() : kSnapshotHeight;
+    const Placement p = illustrationFit(w0, h0, kSnapshotWidth, kSnapshotHeight, pageWidth, pageHeight,
+                                        appContainerScaleX);
+    snapshot->setScaleX(p.width / w0);
+    snapshot->setScaleY(p.height / h0);
+    snapshot->setPosition(p.x, p.y);
+    snapshotX_ = p.x;
+    snapshotY_ = p.y;
+    snapshot->setVisible(status && status->getValue("VideoShowed"));
+    layers[0]->addChild(snapshot);
+    std::weak_ptr<void> alive = lifetime_.token();
+    try {
+        loader_ = orv::FileUtils::getAnimation(
+            kAssets.animationPath(), [this, alive](const rt::DisplayObjectPtr& c, const orv::LoaderPtr& h) {
+                if (!alive.expired()) animation_loaded(c, h);
+            });
+    } catch (const std::exception& e) {
+        std::cerr << "gloamwick: " << e.what() << "\n";
+    }
+}
+
+void IntroVideoPage::animation_loaded(const rt::DisplayObjectPtr& content, const orv::LoaderPtr& handle) {
+    auto clip = std::dynamic_pointer_cast<rt::MovieClip>(content);
+    if (!clip) return;
+    anime = clip;
+    loader_ = handle;
+    const Placement p = illustrationFit(clip->naturalWidth(), clip->naturalHeight(), kAnimationWidth,
+                                        kAnimationHeight, pageWidth, pageHeight, appContainerScaleX);
+    if (clip->naturalWidth() > 0) clip->setScaleX(p.width / clip->naturalWidth());
+    if (clip->naturalHeight() > 0) clip->setScaleY(p.height / clip->naturalHeight());
+    clip->setPosition(snapshotX_, snapshotY_);
+    if (auto es = clip->find("es")) es->setVisible(true);
+    if (auto en = clip->find("en")) en->setVisible(language == "en");
+    layers[0]->addChild(clip);
+    if (snapshot) snapshot->setVisible(false);
 }
 
 void IntroVideoPage::unload() {
     stopVideo();
+    removeAnimation(loader_, anime);
+    anime = nullptr;
+    loader_ = nullptr;
+    if (snapshotLoader_) snapshotLoader_->unload();
+    snapshotLoader_ = nullptr;
+    if (snapshot) snapshot->removeFromParent();
+    snapshot = nullptr;
     orv::Page::unload();
 }
 
@@ -33,7 +94,7 @@ void IntroVideoPage::playPage(bool play, bool rewind) {
             videoUnderWay_ = true;
             showLayers(false);
             if (pager) pager->enableSensorPages(false);
-            rt::videos().requestAvailability([this](bool available) { onAvail(available); }, lifetime_.token());
+            video.arm([this] { onAvail(); }, lifetime_.token());
         } else if (!videoUnderWay_) {
             // A second start while the intro video runs must not reveal the book early.
             sendContentEvent("INIT_APP_NOCAPTURE");
@@ -42,29 +103,17 @@ void IntroVideoPage::playPage(bool play, bool rewind) {
     orv::Page::playPage(play, rewind);
 }
 
-void IntroVideoPage::onAvail(bool available) {
-    videoPlaneAvailable = available;
-    initVideo();
-}
+void IntroVideoPage::onAvail() { initVideo(); }
 
 void IntroVideoPage::initVideo() {
-    ns = rt::videos().openStream();
-    ns->setOnStatus([this](rt::StreamStatus s) {
-        if (s == rt::StreamStatus::FileNotFound || s == rt::StreamStatus::Stopped) fin_video();
-    });
-    svid = videoPlaneAvailable ? rt::videos().firstPlane() : nullptr;
-    if (!svid) {
+    if (!video.open({0, 0, double(pageWidth), double(pageHeight)}, [this] { fin_video(); })) {
         fin_video();
         return;
     }
-    svid->setViewport({0, 0, double(pageWidth), double(pageHeight)});
-    svid->attachStream(ns);
-    const std::string url = "file://" + orv::FileUtils::resolve(VIDEO).string();
-    rt::tweens().delayedCall(1, [this, url] { if (ns) ns->play(url); }, lifetime_.token(), this);
+    rt::tweens().delayedCall(1, [this] { video.play(VIDEO); }, lifetime_.token(), this);
 }
 
 void IntroVideoPage::fin_video() {
-    if (ns) ns->setOnStatus(nullptr);
     stopVideo();
     videoUnderWay_ = false;
     showLayers(true);
@@ -72,15 +121,8 @@ void IntroVideoPage::fin_video() {
 }
 
 void IntroVideoPage::stopVideo() {
-    rt::videos().cancelAvailability();
     rt::tweens().killTweensOf(this);
-    if (svid) svid->attachStream(nullptr);
-    svid = nullptr;
-    if (ns) {
-        ns->setOnStatus(nullptr);
-        ns->close();
-    }
-    ns = nullptr;
+    video.stop();
 }
 
 void IntroVideoPage::showLayers(bool show) {
@@ -95,6 +137,17 @@ void IntroVideoPage::sendContentEvent(const char* msg) {
     data.page = pageNum;
     data.msg = msg;
     eventsCallback("PAGE_CONTENT_EVENT", data);
+}
+
+void IntroVideoPage::describeState(rt::Json& out) const {
+    out["snapshot"] = !snapshot ? "none" : snapshot->visible() ? "shown" : "hidden";
+    out["anime"] = anime ? "playing" : loader_ ? "loading" : "none";
+    out["video"] = video.playing() ? "playing" : "none";
+    if (anime) {
+        auto en = anime->find("en");
+        auto es = anime->find("es");
+        out["languageParts"] = std::string(es && es->visible() ? "es" : "") + (en && en->visible() ? "+en" : "");
+    }
 }
 
 }  // namespace pages

@@ -4,7 +4,8 @@
 # state lines against EXPECT and that every shot is a PNG. With TWICE, runs it again in
 # WORK/again and requires the same output and byte-identical shots. With WITHOUT (a file
 # listing paths inside BOOK, one a line), the script reads a copy of BOOK that lacks them:
-# a tree of links to BOOK with real folders only along the paths left out.
+# a tree of links to BOOK with real folders only along the paths left out. A line
+# "PATH = FILE" puts FILE (a path from the repository's top) in PATH's place.
 
 if(NOT EXISTS ${EXPECT})
   message(FATAL_ERROR "${SCRIPT} has no ${EXPECT} beside it")
@@ -42,7 +43,18 @@ endfunction()
 
 set(book_flag)
 if(WITHOUT)
-  file(STRINGS ${WITHOUT} left_out REGEX "^[^#]")
+  # A line "PATH = FILE" leaves PATH out and puts FILE (from the repository's top) there.
+  file(STRINGS ${WITHOUT} lines REGEX "^[^#]")
+  set(left_out)
+  set(replaced)
+  foreach(line ${lines})
+    if(line MATCHES "^([^ ]+) = ([^ ]+)$")
+      list(APPEND left_out ${CMAKE_MATCH_1})
+      list(APPEND replaced "${CMAKE_MATCH_1}|${CMAKE_MATCH_2}")
+    else()
+      list(APPEND left_out ${line})
+    endif()
+  endforeach()
   foreach(path ${left_out})
     if(NOT EXISTS ${BOOK}/${path})
       message(FATAL_ERROR "${WITHOUT}: ${BOOK}/${path} does not exist, so leaving it out shows nothing")
@@ -50,6 +62,15 @@ if(WITHOUT)
   endforeach()
   file(REMOVE_RECURSE ${WORK}/book)
   link_tree(${BOOK} ${WORK}/book "" "${left_out}")
+  foreach(pair ${replaced})
+    string(REPLACE "|" ";" pair "${pair}")
+    list(GET pair 0 path)
+    list(GET pair 1 with)
+    if(NOT EXISTS ${BOOK}/../${with})
+      message(FATAL_ERROR "${WITHOUT}: ${with} does not exist")
+    endif()
+    file(CREATE_LINK ${BOOK}/../${with} ${WORK}/book/${path} SYMBOLIC)
+  endforeach()
   set(book_flag --book ${WORK}/book)
 endif()
 # A script may ask for flags of its own on a line "# flags: ...".
