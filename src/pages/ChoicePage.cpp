@@ -40,6 +40,21 @@ const ChoiceSettings& choiceSettings(int pageNum) {
     return *it;
 }
 
+std::unique_ptr<orv::SelectionBinary> makeChoiceWidget(orv::Page& page) {
+    const ChoiceSettings& settings = choiceSettings(page.pageNum);
+    std::array<int, 2> ways{-1, -1};
+    if (page.pathInfo && static_cast<std::size_t>(page.pageNum) < page.pathInfo->paths.size()) {
+        const std::vector<int>& next = page.pathInfo->paths[static_cast<std::size_t>(page.pageNum)];
+        for (std::size_t i = 0; i < ways.size() && i < next.size(); ++i) ways[i] = next[i];
+    }
+    const std::string id = std::to_string(page.pageNum);
+    std::array<std::string, 2> texts;
+    if (page.bookContent) texts = {page.bookContent->getParagraph(id, "1"), page.bookContent->getParagraph(id, "2")};
+    return std::make_unique<orv::SelectionBinary>(page, texts, ways, page.soundControl, settings.yDesp,
+                                                  settings.addCenefa, settings.yDespText, settings.whiteCenefa,
+                                                  settings.blackBackground);
+}
+
 ChoicePage::~ChoicePage() { selection = nullptr; }
 
 void ChoicePage::load() {
@@ -55,17 +70,7 @@ void ChoicePage::load() {
     content->setMouseChildren(true);
     addTextBoxes(content);
 
-    std::array<int, 2> ways{-1, -1};
-    if (pathInfo && static_cast<std::size_t>(pageNum) < pathInfo->paths.size()) {
-        const std::vector<int>& next = pathInfo->paths[static_cast<std::size_t>(pageNum)];
-        for (std::size_t i = 0; i < ways.size() && i < next.size(); ++i) ways[i] = next[i];
-    }
-    const std::string id = std::to_string(pageNum);
-    std::array<std::string, 2> texts;
-    if (bookContent) texts = {bookContent->getParagraph(id, "1"), bookContent->getParagraph(id, "2")};
-    selectionBinary_ = std::make_unique<orv::SelectionBinary>(*this, texts, ways, soundControl, settings.yDesp,
-                                                              settings.addCenefa, settings.yDespText,
-                                                              settings.whiteCenefa, settings.blackBackground);
+    selectionBinary_ = makeChoiceWidget(*this);
     selection = selectionBinary_.get();
     content->addChild(selection->container);
 

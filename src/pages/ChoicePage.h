@@ -23,6 +23,9 @@ struct ChoiceSettings {
 // The row of pageNum; throws std::out_of_range for a page that is not a fork.
 const ChoiceSettings& choiceSettings(int pageNum);
 
+// The fork's widget with its row's settings, its two option texts and its two ways.
+std::unique_ptr<orv::SelectionBinary> makeChoiceWidget(orv::Page& page);
+
 class ChoicePage : public CataloguePage {
 public:
     explicit ChoicePage(const PageArgs& args) : CataloguePage(args) {}

@@ -24,7 +24,9 @@ IllustratedEntry entry(int pageNum) {
 
 const std::vector<IllustratedEntry>& illustratedPageTable() {
     static const std::vector<IllustratedEntry> table = {
-        entry<Page008>(8),
+        entry<Page001>(1),  entry<Page002>(2),  entry<Page003>(3),  entry<Page008>(8),
+        entry<Page009>(9),  entry<Page017>(17), entry<Page021>(21), entry<Page022>(22),
+        entry<Page028>(28), entry<Page029>(29), entry<Page041>(41),
         entry<Page043>(43), entry<Page048>(48), entry<Page049>(49), entry<Page056>(56), entry<Page058>(58),
         entry<Page062>(62), entry<Page063>(63), entry<Page070>(70), entry<Page078>(78), entry<Page090>(90),
         entry<Page091>(91), entry<Page092>(92), entry<Page094>(94), entry<Page095>(95), entry<Page099>(99),

@@ -4,7 +4,6 @@ namespace pages {
 
 const IllustrationAssets Page008::kAssets{"Anime_Page008", Snapshot::Picture, {{"movieClip_1", 2}}};
 
-Page008::Page008(const PageArgs& args) : IllustratedPage(args, kAssets) { textLayer = 2; }
 
 void Page008::notifyMovieclip(rt::MovieClip&) {
     auto clip = child("movieClip_1");

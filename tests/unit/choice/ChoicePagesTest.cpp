@@ -81,9 +81,13 @@ TEST(ChoicePages, TheFrameAndTheTextBoxLetEveryTapThroughToTheOptions) {
             const rt::DisplayObject* hit = w.stage().hitTarget(x, w.height() * 0.9);
             EXPECT_EQ(hit, side ? page.selection->rightSensor().get() : page.selection->leftSensor().get());
         }
-        // Above the band the page takes no taps of its own.
+        // Above the band the page takes no taps of its own, but for page 17's picture.
         const rt::DisplayObject* above = w.stage().hitTarget(w.width() * 0.3, w.height() * 0.5);
-        EXPECT_TRUE(above == nullptr || !page.container->contains(above));
+        if (fork.page == 17) {
+            EXPECT_TRUE(above && page.layers[0]->contains(above));
+        } else {
+            EXPECT_TRUE(above == nullptr || !page.container->contains(above));
+        }
     }
 }
 
