@@ -63,9 +63,10 @@ struct MapWorld {
         turned->addChild(mapContainer);
         stage.addChild(turned);
     }
-    std::unique_ptr<pages::PageMapBook> build() {
+    std::unique_ptr<pages::PageMapBook> build(unsigned width = W) {
         return std::make_unique<pages::PageMapBook>(&stage, device.get(), status.get(), content.get(),
-                                                    mapContainer.get(), path.get(), classes, &thumbs, W, H, nullptr);
+                                                    mapContainer.get(), path.get(), classes, &thumbs, width, H,
+                                                    nullptr);
     }
 };
 
@@ -74,6 +75,20 @@ MapWorld& world() {
     return w;
 }
 
+// The first map of a run: the strip's pictures are smoothed to the map's height (a map one
+// pixel lower every other time, so none is kept from the one before).
+void BM_MapBuildFirst(benchmark::State& state) {
+    MapWorld& w = world();
+    unsigned frame = 0;
+    for (auto _ : state) {
+        auto map = w.build(W - (frame++ & 1));
+        map->updateVisiblePath();
+        benchmark::DoNotOptimize(map.get());
+        map.reset();
+    }
+}
+
+// A map built again at the same size, as after a restart.
 void BM_MapBuild(benchmark::State& state) {
     MapWorld& w = world();
     for (auto _ : state) {
@@ -104,6 +119,7 @@ void BM_MapScrollFrame(benchmark::State& state) {
 
 void BM_MemcpyFrame(benchmark::State& state) { gwbench::memcpyFrames(state, W, H); }
 
+BENCHMARK(BM_MapBuildFirst)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MapBuild)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MapScrollFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MemcpyFrame)->Unit(benchmark::kMillisecond);
@@ -116,7 +132,8 @@ int main(int argc, char** argv) {
     gwbench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    reporter.printRatio("map build/memcpy ratio", "BM_MapBuild", "BM_MemcpyFrame");
+    reporter.printRatio("first map build/memcpy ratio", "BM_MapBuildFirst", "BM_MemcpyFrame");
+    reporter.printRatio("map build again/memcpy ratio", "BM_MapBuild", "BM_MemcpyFrame");
     reporter.printRatio("map scroll frame/memcpy ratio", "BM_MapScrollFrame", "BM_MemcpyFrame");
     return 0;
 }

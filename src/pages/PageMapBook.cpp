@@ -23,14 +23,34 @@ double ratioOf(const rt::BitmapDataPtr& picture) {
 
 // A strip picture smoothed to `height` once, with `turn` (in the picture's own pixels)
 // applied: scrolling then copies pixels instead of filtering a scaled picture every frame.
-rt::BitmapDataPtr stripPicture(const rt::BitmapDataPtr& picture, unsigned height, const rt::Matrix& turn = {}) {
-    if (!picture || picture->width() <= 0 || picture->height() <= 0 || height == 0) return picture;
+rt::BitmapDataPtr drawStripPicture(const rt::BitmapDataPtr& picture, unsigned height, const rt::Matrix& turn) {
     const double scale = double(height) / picture->height();
     const int width = std::max(1, static_cast<int>(std::lround(picture->width() * scale)));
     auto out = std::make_shared<rt::BitmapData>(width, static_cast<int>(height), true, 0x00000000);
     rt::Bitmap source(picture, true);
     rt::render::drawInto(*out, source, rt::Matrix::scaling(double(width) / picture->width(), scale).after(turn));
     return out;
+}
+
+// A restart builds the map again at the same height: the pictures drawn for the last map
+// are kept (the shared pictures they come from live as long as the app).
+rt::BitmapDataPtr stripPicture(const rt::BitmapDataPtr& picture, unsigned height, const rt::Matrix& turn = {}) {
+    if (!picture || picture->width() <= 0 || picture->height() <= 0 || height == 0) return picture;
+    struct Drawn {
+        rt::BitmapDataPtr source;
+        unsigned height;
+        rt::Matrix turn;
+        std::uint64_t version;
+        rt::BitmapDataPtr picture;
+    };
+    static std::vector<Drawn> drawn;
+    for (const auto& d : drawn) {
+        if (d.source == picture && d.height == height && d.turn == turn && d.version == picture->version())
+            return d.picture;
+    }
+    std::erase_if(drawn, [&](const Drawn& d) { return d.height != height || d.source.use_count() == 1; });
+    drawn.push_back({picture, height, turn, picture->version(), drawStripPicture(picture, height, turn)});
+    return drawn.back().picture;
 }
 
 rt::BitmapPtr stripPiece(const rt::BitmapDataPtr& picture, double x) {
