@@ -426,6 +426,12 @@ void ORVENG::describeState(rt::Json& state) const {
             state["page"] = own;
         }
     }
+    // A death plays on the page under the half-turned sheet, not on the current one.
+    if (pager && pager->page2 && pager->page2->isFail) {
+        rt::Json own = rt::Json::object();
+        pager->page2->describeState(own);
+        if (!own.empty()) state["deathPage"] = own;
+    }
     if (device) {
         state["device"] = {{"locked", device->locked()},
                            {"orientation", device->deviceOrientation},

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "orv/Loader.h"
-#include "pages/CataloguePage.h"
+#include "pages/IllustratedPage.h"
 #include "runtime/clip/MovieClip.h"
 #include "runtime/tween/Lifetime.h"
 
@@ -37,8 +37,8 @@ struct DeathOverlay {
 
 struct DeathScene {
     int pageNum;
+    IllustrationAssets assets;   // the scene's clip, its snapshot and the children it drives
     DeathStart start;
-    bool hasSnapshot;
     std::vector<int> stops;      // frames where `Anime` halts by itself
     bool waitsStopped;           // `Anime` stands still until the death starts
     int playFromAtDeath;         // the frame `Anime` plays from when the death starts (0: none)
@@ -55,10 +55,12 @@ struct DeathScene {
     std::optional<DeathOverlay> overlay;  // fetched when the message is shown
 };
 
-// The row of pageNum; throws std::out_of_range for a page that is not a death page.
+// Every death page's row, and the row of pageNum (std::out_of_range for a page that is
+// not a death page).
+const std::vector<DeathScene>& deathScenes();
 const DeathScene& deathScene(int pageNum);
 
-class DeathPage : public CataloguePage {
+class DeathPage : public IllustratedPage {
 public:
     explicit DeathPage(const PageArgs& args);
     ~DeathPage() override;
@@ -70,46 +72,34 @@ public:
     void unload() override;
     void playPage(bool play, bool rewind = false) override;
 
-    // The animation and the overlay as they stand (empty when none is attached).
-    const rt::MovieClipPtr& animation() const { return anime_; }
     const rt::MovieClipPtr& overlay() const { return overlay_; }
     bool deathStarted() const { return deathStarted_; }
 
+protected:
+    void notifyMovieclip(rt::MovieClip& root) override;
+    void animationUnavailable() override;
+    void describeReactions(rt::Json& out) const override;
+
 private:
     const DeathScene& scene() const { return *scene_; }
-    void fetchSnapshot();
-    void snapshotLoaded(const orv::LoaderPtr& from);
-    void fetchAnimation();
-    void animationLoaded(const rt::DisplayObjectPtr& content, const orv::LoaderPtr& from);
-    void animationMissing();
     void armTouch();
     void disarmTouch();
     void startDeath();
     void rollBack();
     void showMessage();
     void fetchOverlay();
-    void overlayLoaded(const rt::DisplayObjectPtr& content, const orv::LoaderPtr& from);
-    void releaseAnimation();
+    void overlayLoaded(const rt::MovieClipPtr& clip, const orv::LoaderPtr& from);
     void releaseOverlay();
-    void fitIllustration(rt::DisplayObject& picture, double referenceWidth, double referenceHeight,
-                         bool atSnapshot) const;
     void after(double seconds, std::function<void()> fn);
 
     const DeathScene* scene_ = nullptr;
-    rt::BitmapPtr snapshot_;
-    orv::LoaderPtr snapshotLoader_;
-    double snapshotX_ = 0;
-    double snapshotY_ = 0;
-    rt::MovieClipPtr anime_;
-    orv::LoaderPtr loader_;
     rt::MovieClipPtr overlay_;
     orv::LoaderPtr overlayLoader_;
     rt::ListenerId touchListener_ = 0;
-    rt::ListenerId overlayTouchListener_ = 0;
     bool deathStarted_ = false;
     bool sensorsTaken_ = false;  // this page switched the strips off and owes them back
-    rt::Lifetime page_;          // loads: dropped with the page
-    rt::Lifetime run_;           // one death's timers: renewed when the page starts afresh
+    rt::Lifetime page_;          // what outlives one death but not the page
+    rt::Lifetime run_;           // one death's timers and loads: renewed at each start
 };
 
 }  // namespace pages

@@ -53,7 +53,7 @@ void IllustratedPage::unload() {
 void IllustratedPage::playPage(bool play, bool rewind) {
     if (play) {
         ++starts;
-        if (restoreOnSnapshot || !consumeRestore()) {
+        if (restoreOnSnapshot || !restoreRule || !consumeRestore()) {
             showSnapshot(true);
             muteLocalSound();
             releaseAnimation();
@@ -94,10 +94,10 @@ void IllustratedPage::fetchSnapshot() {
 
 void IllustratedPage::fetchAnimation() {
     ++fetches;
-    loader = fetchPageAnimation(assets_.animationPath(),
-                                [this](const rt::MovieClipPtr& clip, const orv::LoaderPtr& handle) {
-                                    animation_loaded(clip, handle);
-                                });
+    loader = fetchPageAnimation(
+        assets_.animationPath(),
+        [this](const rt::MovieClipPtr& clip, const orv::LoaderPtr& handle) { animation_loaded(clip, handle); },
+        [this] { animationUnavailable(); });
 }
 
 void IllustratedPage::place(rt::DisplayObject& object, const Placement& p, double w0, double h0) const {

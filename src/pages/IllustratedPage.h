@@ -57,6 +57,8 @@ protected:
     // Both start requests of a restore fetch; the snapshot's arrival then ends the
     // restore and starts the page over with the sound reset.
     bool restoreOnSnapshot = false;
+    // False for pages the shell never restores onto: every start fetches.
+    bool restoreRule = true;
 
     // What the page puts in its text layer; the catalogue's text boxes by default.
     virtual void addContent(rt::Sprite& layer) { addTextBoxes(&layer); }
@@ -65,6 +67,8 @@ protected:
     // Silences the sounds placed inside the animation: before each fetch, on stopping
     // and on unloading.
     virtual void muteLocalSound() {}
+    // The animation of this start will not come: its file is missing or does not decode.
+    virtual void animationUnavailable() {}
 
     // A child of the attached animation by its dotted path; a missing one is named in
     // one line (once) and gives nullptr.

@@ -3,6 +3,7 @@
 #include "pages/ClosingPage.h"
 #include "pages/FinalVideoPage.h"
 #include "pages/IntroVideoPage.h"
+#include "pages/DeathPage.h"
 #include "pages/illustrated/IllustratedPages.h"
 #include "pages/illustrated/NightPages.h"
 #include "pages/special/SpecialPages.h"
@@ -34,6 +35,12 @@ const std::vector<IllustratedEntry>& illustratedPageTable() {
         entry<ClosingPage>(104),
         entry<FinalVideoPage>(101),
         entry<IntroVideoPage>(105),
+        {15, &makePage<DeathPage>, &deathScene(15).assets},
+        {37, &makePage<DeathPage>, &deathScene(37).assets},
+        {45, &makePage<DeathPage>, &deathScene(45).assets},
+        {68, &makePage<DeathPage>, &deathScene(68).assets},
+        {87, &makePage<DeathPage>, &deathScene(87).assets},
+        {93, &makePage<DeathPage>, &deathScene(93).assets},
     };
     return table;
 }

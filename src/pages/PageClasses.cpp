@@ -3,7 +3,6 @@
 #include "pages/CataloguePage.h"
 #include "pages/ChoicePage.h"
 #include "pages/FlashlightPage.h"
-#include "pages/DeathPage.h"
 #include "pages/IllustratedPageTable.h"
 #include "pages/ScratchPage.h"
 #include "pages/IntroVideoPage.h"
@@ -24,7 +23,6 @@ std::unique_ptr<orv::Page> (*factoryFor(const PageRow& row))(const PageArgs&) {
     if (const IllustratedEntry* e = illustratedEntry(row.pageNum)) return e->make;
     if (row.choiceTexts) return &makePage<ChoicePage>;
     if (row.family == Family::Flashlight) return &makePage<FlashlightPage>;
-    if (row.family == Family::Death) return &makePage<DeathPage>;
     if (row.family == Family::Scratch) return &makePage<ScratchPage>;
     return &makePage<CataloguePage>;
 }

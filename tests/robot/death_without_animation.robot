@@ -1,4 +1,4 @@
-# A death on page 15 reached from 13, in a book whose cellar scene does not come: the
+# A death on page 15 reached from 13, in a copy of the book that lacks the cellar scene: the
 # death runs on its timers from the page's start (roll-back at 2 s, the message loading
 # 3 s after 2.4 s, on screen 3 s, gone in 1 s), and the reading goes on from 13. Tilting
 # during the death stays in the book; afterwards it shows the map. Reaching 15 again

@@ -54,9 +54,15 @@ TEST(ShellThumbnails, ATurnOntoADeathPageCapturesNone) {
     world.start();
     world.settle();
 
-    // The whole death runs: half-way turn, roll-back, the message coming and going.
     world.turnForward();
     ORVENG& shell = world.shell();
+    EXPECT_TRUE(shell.lockedInDead);
+    EXPECT_EQ(shell.pathInfo->currentPath->back(), 15);
+    EXPECT_EQ(shell.pathInfo->currentPathAccesMode->back(), 1u);
+    // The cellar waits for a touch on its scene, below and right of the half-turned sheet.
+    world.stage().touchDown(ShellWorld::W - 40, ShellWorld::H - 60);
+    world.stage().touchUp(ShellWorld::W - 40, ShellWorld::H - 60);
+    world.settle();
     EXPECT_FALSE(shell.lockedInDead);
     const std::vector<int> tail(shell.pathInfo->currentPath->end() - 3, shell.pathInfo->currentPath->end());
     const std::vector<unsigned> modes(shell.pathInfo->currentPathAccesMode->end() - 3,
