@@ -33,13 +33,15 @@ bool EventDispatcher::hasEventListener(const std::string& type) const {
 
 void EventDispatcher::deliver(Event& e) {
     const bool capture = e.phase == EventPhase::Capturing;
-    // A snapshot: listeners added or removed by a listener count from the next event.
-    std::vector<std::shared_ptr<Listener>> due;
+    // A snapshot: listeners added by a listener wait for the next event. One removed by
+    // an earlier listener is skipped: whoever owned it may be gone.
+    std::vector<std::weak_ptr<Listener>> due;
     for (const Entry& en : listeners_)
         if (en.type == e.type && en.useCapture == capture) due.push_back(en.fn);
-    for (const auto& fn : due) {
+    for (const auto& entry : due) {
         if (e.immediatePropagationStopped()) break;
-        (*fn)(e);
+        // Held for the call: a listener may remove itself while it runs.
+        if (std::shared_ptr<Listener> fn = entry.lock()) (*fn)(e);
     }
 }
 

@@ -79,8 +79,9 @@ public:
     EventDispatcher& operator=(const EventDispatcher&) = delete;
     virtual ~EventDispatcher() = default;
 
-    // Listeners run in the order they were added; one added or removed while an
-    // event is being delivered takes effect from the next event on.
+    // Listeners run in the order they were added; one added while an event is being
+    // delivered runs from the next event on, one removed then does not run again, not
+    // even for that event (its owner may have gone with it).
     ListenerId addEventListener(const std::string& type, Listener fn, bool useCapture = false);
     void removeEventListener(ListenerId id);
     void removeEventListeners(const std::string& type);

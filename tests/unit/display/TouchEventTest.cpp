@@ -112,6 +112,30 @@ TEST(TouchEvents, AListenerMayRemoveItsObjectAndListenersAddedDuringDeliveryWait
     EXPECT_EQ(f.log, std::vector<std::string>{"layer:touchDown:button:10,20"});
 }
 
+TEST(Events, AListenerRemovedDuringDeliveryDoesNotRunForThatEvent) {
+    // As when a touch ends a page whose own listener for that touch goes with it.
+    Sprite s;
+    auto owner = std::make_unique<int>(0);  // what the second listener reaches
+    int firstRuns = 0, selfRuns = 0;
+    ListenerId second = 0, self = 0;
+    s.addEventListener("x", [&](Event&) {
+        ++firstRuns;
+        s.removeEventListener(second);
+        owner.reset();
+    });
+    second = s.addEventListener("x", [&](Event&) { ++*owner; });
+    self = s.addEventListener("x", [&](Event&) {
+        ++selfRuns;
+        s.removeEventListener(self);  // the running listener must outlive its removal
+    });
+    Event e("x");
+    s.dispatchEvent(e);
+    Event e2("x");
+    s.dispatchEvent(e2);
+    EXPECT_EQ(firstRuns, 2);
+    EXPECT_EQ(selfRuns, 1);
+}
+
 TEST(Events, RemovingListenersByIdAndByType) {
     Sprite s;
     int a = 0, b = 0;
