@@ -52,6 +52,21 @@ TEST(AudioDecoder, ADamagedFileSaysSoOnceNamingIt) {
     }
 }
 
+TEST(AudioDecoder, AStreamThatChangesItsChannelsAndRateMidWayDecodesOn) {
+    // Found by the fuzzer: stereo at 32 kHz, then mono frames at another rate. The
+    // resampler made for the first frames read a second channel the later ones lack.
+    const std::string file = std::string(GW_SOURCE_DIR) + "/tests/fuzz/audio/corpus/channels-change.mp3";
+    std::string error;
+    auto decoder = rt::audio::AudioDecoder::open(file, 22050, 2, error);
+    ASSERT_TRUE(decoder) << error;
+    std::vector<float> out(1024 * 2);
+    int frames = 0;
+    for (int got; (got = decoder->read(out.data(), 1024)) > 0;) frames += got;
+    EXPECT_GT(frames, 0);
+    EXPECT_TRUE(decoder->seek(0));
+    EXPECT_GT(decoder->read(out.data(), 1024), 0);
+}
+
 TEST(AudioDuration, MatchesTheDecodedLengthOfEachFixture) {
     struct Case {
         const char* file;

@@ -72,19 +72,34 @@ std::unique_ptr<AudioDecoder> AudioDecoder::open(const std::string& file, int ra
         error = averror(rc);
         return nullptr;
     }
-    AVChannelLayout outLayout;
-    av_channel_layout_default(&outLayout, channels);
-    rc = swr_alloc_set_opts2(&d->resampler_, &outLayout, AV_SAMPLE_FMT_FLT, rate,
-                             &d->codec_->ch_layout, d->codec_->sample_fmt, d->codec_->sample_rate,
-                             0, nullptr);
-    av_channel_layout_uninit(&outLayout);
-    if (rc >= 0) rc = swr_init(d->resampler_);
-    if (rc < 0) {
-        error = "resampler: " + averror(rc);
+    if (!d->resampleFrom(d->codec_->ch_layout, d->codec_->sample_fmt, d->codec_->sample_rate)) {
+        error = "resampler: cannot convert " + std::to_string(d->codec_->ch_layout.nb_channels) + " channels at " +
+                std::to_string(d->codec_->sample_rate) + " Hz";
         return nullptr;
     }
     d->format_ = format.release();
     return d;
+}
+
+bool AudioDecoder::resampleFrom(const AVChannelLayout& layout, int format, int rate) {
+    swr_free(&resampler_);
+    inChannels_ = 0;
+    AVChannelLayout outLayout;
+    av_channel_layout_default(&outLayout, channels_);
+    // FFmpeg 5 takes the input layout by a non-const pointer but only reads it.
+    int rc = swr_alloc_set_opts2(&resampler_, &outLayout, AV_SAMPLE_FMT_FLT, rate_,
+                                 const_cast<AVChannelLayout*>(&layout), static_cast<AVSampleFormat>(format), rate,
+                                 0, nullptr);
+    av_channel_layout_uninit(&outLayout);
+    if (rc >= 0) rc = swr_init(resampler_);
+    if (rc < 0) {
+        swr_free(&resampler_);
+        return false;
+    }
+    inChannels_ = layout.nb_channels;
+    inFormat_ = format;
+    inRate_ = rate;
+    return true;
 }
 
 AudioDecoder::~AudioDecoder() {
@@ -102,8 +117,10 @@ bool AudioDecoder::seek(double ms) {
                            s->time_base);
     if (av_seek_frame(format_, stream_, ts, AVSEEK_FLAG_BACKWARD) < 0) return false;
     avcodec_flush_buffers(codec_);
-    swr_convert(resampler_, nullptr, 0, nullptr, 0);  // drop what the resampler holds
-    swr_init(resampler_);
+    if (resampler_) {
+        swr_convert(resampler_, nullptr, 0, nullptr, 0);  // drop what the resampler holds
+        swr_init(resampler_);
+    }
     pending_.clear();
     pendingRead_ = 0;
     draining_ = false;
@@ -125,6 +142,14 @@ void AudioDecoder::convert(const AVFrame* frame) {
         skipFrames_ = std::max(0LL, seekTarget_ - start);
         seekTarget_ = -1;
     }
+    // A damaged or joined file can change its channels or rate mid-way: the resampler
+    // follows, or it would read channels the frame does not have. A frame it cannot
+    // follow is dropped.
+    if (frame && (frame->ch_layout.nb_channels != inChannels_ || frame->format != inFormat_ ||
+                  frame->sample_rate != inRate_)) {
+        if (!resampleFrom(frame->ch_layout, frame->format, frame->sample_rate)) return;
+    }
+    if (!resampler_) return;
     int capacity = swr_get_out_samples(resampler_, frame ? frame->nb_samples : 0);
     if (capacity <= 0) return;
     std::size_t old = pending_.size();

@@ -14,6 +14,7 @@ struct AVCodecContext;
 struct SwrContext;
 struct AVPacket;
 struct AVFrame;
+struct AVChannelLayout;
 
 namespace rt::audio {
 
@@ -37,10 +38,13 @@ private:
     AudioDecoder() = default;
     bool decodeMore();  // false at the end of the file or on a broken stream
     void convert(const AVFrame* frame);  // null: flush the resampler
+    // (Re)makes the resampler for input of this shape; false, with no resampler, if it cannot.
+    bool resampleFrom(const AVChannelLayout& layout, int format, int rate);
 
     AVFormatContext* format_ = nullptr;
     AVCodecContext* codec_ = nullptr;
     SwrContext* resampler_ = nullptr;
+    int inChannels_ = 0, inFormat_ = -1, inRate_ = 0;  // the input the resampler is made for
     AVPacket* packet_ = nullptr;
     AVFrame* frame_ = nullptr;
     int stream_ = -1;
