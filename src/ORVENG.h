@@ -8,6 +8,9 @@
 #include <vector>
 
 #include "orv/Device.h"
+#include "orv/InfoBox.h"
+#include "orv/RatePrompt.h"
+#include "orv/SocialBox.h"
 #include "orv/EventData.h"
 #include "orv/Message.h"
 #include "orv/Page.h"
@@ -64,6 +67,9 @@ public:
     std::unique_ptr<orv::Message> message;  // after the sheet and the device it uses
     std::unique_ptr<pages::PageMapBook> mapBook;  // after everything it points at
     std::unique_ptr<pages::Info> info;       // the name entry screen, after what it works on
+    std::unique_ptr<orv::SocialBox> socialbox;
+    std::unique_ptr<orv::InfoBox> infobox;
+    std::unique_ptr<orv::RatePrompt> ratePrompt;  // none where rating is not supported
     double screenWidth = 0, screenHeight = 0;
     double appContainerScaleX = 1, appContainerX = 0;
     bool restarting = false;
@@ -124,14 +130,12 @@ private:
     void forwardTurnEnd();
     void changingOrientation();
     void confirmRestart();
-    void notYetAlert(const char* what);
     void playFlipSound(unsigned n, unsigned firstChannel, unsigned cachedChannel);
     int firstFreeSlot() const;
     int slotOf(int numPage) const;
     std::vector<int> successors(int pageNum) const;
     void onActivation(bool active);
     void askForName(const orv::EventData& data);
-    void notBuiltYet(const std::string& what);
 
     rt::Stage& stage_;
     std::string appId_;

@@ -7,6 +7,7 @@
 #include "orv/Content.h"
 #include "orv/PageCommonAssets.h"
 #include "orv/StatusJson.h"
+#include "orv/Tracking.h"
 #include "pages/PageMapBook.h"
 #include "runtime/native/Native.h"
 #include "runtime/text/TextField.h"
@@ -40,9 +41,12 @@ void ORVENG::eventsORV(const std::string& event, const orv::EventData& data) {
             stageContainer->setVisible(true);
             pager->enableSensorPages(true);
         } else if (data.msg == "SHARE_APP") {
-            notBuiltYet("The share box");
+            if (socialbox) socialbox->show(true);
         } else if (data.msg == "RATE_APP") {
-            notBuiltYet("The rating prompt");
+            if (ratePrompt) {
+                ratePrompt->rateNow();
+                orv::Tracking::sendData("RATE_APP", "eventsORV");
+            }
         }
     } else if (event == "USERNAME_REQUIRED") {
         askForName(data);
@@ -71,14 +75,6 @@ void ORVENG::askForName(const orv::EventData& data) {
     if (info->inputName) stage_.setFocus(info->inputName);
 }
 
-// Never silent: the reader learns the button does nothing yet, and why.
-void ORVENG::notBuiltYet(const std::string& what) {
-    rt::Alert alert;
-    alert.title = "Gloamwick";
-    alert.message = what + " is not part of this build yet.";
-    rt::native().showAlert(std::move(alert));
-}
-
 void ORVENG::eventsMap(const std::string& event, const orv::EventData& data) {
     events_.push_back("eventsMap:" + event + (data.msg.empty() ? "" : ":" + data.msg));
     const auto switchLanguage = [this](const char* language) {
@@ -100,22 +96,12 @@ void ORVENG::eventsMap(const std::string& event, const orv::EventData& data) {
         mapBook->setOnOff("ENGLISH", false);
         mapBook->setOnOff("SPANISH", true);
     } else if (event == "INFO") {
-        notYetAlert("1020");
+        if (infobox) infobox->show(true);
     } else if (event == "SHARE") {
-        notYetAlert("1021");
+        if (socialbox) socialbox->show(true);
     } else if (event == "STARTAPP") {
         confirmRestart();
     }
-}
-
-// The credits and share boxes are not in the book yet: the reader is told so.
-void ORVENG::notYetAlert(const char* sentence) {
-    rt::Alert alert;
-    alert.title = bookContent->getSentence(sentence);
-    alert.message = bookContent->getSentence("1022");
-    alert.buttons = {bookContent->getSentence("1023")};
-    alert.onButton = [](int) {};
-    rt::native().showAlert(std::move(alert));
 }
 
 void ORVENG::confirmRestart() {
@@ -418,6 +404,9 @@ void ORVENG::describeState(rt::Json& state) const {
     if (cortina) state["cortina"] = {{"visible", cortina->visible()}, {"alpha", cortina->alpha()}};
     if (animeRestarting) state["restartingAnimation"] = {{"alpha", animeRestarting->alpha()}};
     if (pager) pager->describeState(state);
+    if (infobox) state["infobox"] = infobox->box.describe();
+    if (socialbox) state["socialbox"] = socialbox->box.describe();
+    state["ratePrompt"] = ratePrompt != nullptr;
     if (pathInfo) {
         if (orv::Page* page = getLoadedPageReference(pathInfo->currentPageNum)) {
             rt::Json own = rt::Json::object();

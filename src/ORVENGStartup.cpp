@@ -90,6 +90,8 @@ ORVENG::ORVENG(rt::Stage& stage) : stage_(stage) {
 }
 
 ORVENG::~ORVENG() {
+    infobox.reset();
+    socialbox.reset();
     mapBook.reset();
     if (activationListener_) rt::removeActivationListener(activationListener_);
     if (enterFrameListener_) stage_.removeEventListener(enterFrameListener_);
@@ -159,6 +161,8 @@ void ORVENG::initORV(bool reset) {
     mode.clear();
     lockedInDead = false;
     restarting = false;
+    infobox.reset();
+    socialbox.reset();
 
     buildContainers();
     // The old planner holds the old channels: it goes first.
@@ -254,11 +258,25 @@ void ORVENG::initORV(bool reset) {
     cortina->setName("cortina");
     stage_.addChild(cortina);
 
+    socialbox = std::make_unique<orv::SocialBox>(W, H, &stage_, bookContent.get(), device.get());
+    socialbox->eventsCallback = [this](const std::string& e, const orv::EventData& d) { eventsORV(e, d); };
+    socialbox->sharePictureUrl = settings.get("sharePictureUrl");
+    socialbox->changeLabelButton(0, bookContent->getSentence("100"));
+    infobox = std::make_unique<orv::InfoBox>(
+        W, H, &stage_, bookContent.get(), [this] { if (mapBook) mapBook->showCredits(); }, status.get(), device.get(),
+        settings.get("webSiteUrl"));
+
     try {
         changeMode("book");
     } catch (const std::exception& e) {
         std::cerr << "gloamwick: switching to the book failed: " << e.what() << "\n";
     }
+
+    ratePrompt = orv::RatePrompt::create(settings,
+                                         {bookContent->getSentence("100"), bookContent->getSentence("101"),
+                                          bookContent->getSentence("102"), bookContent->getSentence("103"),
+                                          bookContent->getSentence("104")},
+                                         3, 0, 5);
 }
 
 void ORVENG::resetAPP() {
@@ -277,6 +295,8 @@ void ORVENG::resetAPP() {
     enterFrameListener_ = touchUpListener_ = keyListener_ = 0;
     bookGesturesOn_ = false;
     if (message) message->removeAnimation();
+    infobox.reset();
+    socialbox.reset();
     mapBook.reset();
     message.reset();
     info.reset();
@@ -356,6 +376,7 @@ void ORVENG::showCortina(bool show, double time, double delay) {
 
 void ORVENG::onActivation(bool active) {
     if (active) {
+        if (ratePrompt) ratePrompt->appLaunched();
         if (soundplanning && soundcontrol && device) soundcontrol->globalSetVolume(device->isPortraitView ? 1 : 0.25);
         if (device) device->setLocked(false);
     } else {

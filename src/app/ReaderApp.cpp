@@ -21,6 +21,8 @@ void ReaderApp::start(rt::Stage& stage, const rt::HostOptions& options) {
         auto recorded = std::make_unique<rt::RecordedNative>();
         recorded_ = recorded.get();
         native_ = std::move(recorded);
+        // Sharing by address is the desktop's: the robot offers it under that platform only.
+        recorded_->offerDesktopSharing(options.platform == rt::DevicePlatform::Desktop);
         // The robot's runs repeat and stay on this machine: reports are kept, not sent.
         poster_ = std::make_unique<rt::RecordedPoster>();
     } else {
@@ -70,6 +72,21 @@ void ReaderApp::describeState(rt::Json& state) {
         state["alert"] = alert ? rt::Json{{"title", alert->title}, {"message", alert->message}, {"buttons", alert->buttons}}
                                : rt::Json(nullptr);
         state["openedUrls"] = recorded_->takeOpenedUrls();
+        rt::Json shares = rt::Json::array();
+        for (const auto& s : recorded_->takeShares()) {
+            rt::Json share = {{"channel", s.channel}};
+            if (s.channel == "email") {
+                share["subject"] = s.subject;
+                share["recipients"] = s.recipients;
+                share["html"] = s.html;
+            } else {
+                share["link"] = s.link;
+            }
+            share["message"] = s.message;
+            share["picture"] = s.picture;
+            shares.push_back(share);
+        }
+        state["shares"] = shares;
     }
     rt::Json tracking = rt::Json::array();
     for (const auto& r : orv::Tracking::takeReports())

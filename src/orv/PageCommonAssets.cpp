@@ -53,6 +53,7 @@ const Picture kPictures[] = {
     {&P::SelectionBinaryDecorationWhite, "SelectionBinaryDecorationWhite.png"},
     {&P::Default, "Loading.png"},
     {&P::PromoEmailImage, "img_promo.jpg"},
+    {&P::SocialButton, "socialbutton.png"},
 };
 const char* const kMapBookFiles[] = {"MapLeftAndRightLow.png", "MapCenterLow.png"};
 

@@ -25,6 +25,7 @@ public:
     static inline rt::BitmapDataPtr MapBackMenu, MapSelectPage;
     static inline rt::BitmapDataPtr SelectionBinaryDecoration, SelectionBinaryDecorationWhite;
     static inline rt::BitmapDataPtr Default, PromoEmailImage;
+    static inline rt::BitmapDataPtr SocialButton;  // the credits and share boxes' button
 
     // Slot n holds flipSoundPath(n) once played.
     static inline std::array<rt::SoundPtr, 3> FlipSounds;

@@ -82,6 +82,8 @@ PICTURES = [
     Picture("MapSelectPage.png", "svg/MapSelectPage.svg", 86, 86, "rgb"),
     Picture("MapProgressDecoration.png", "svg/MapProgressDecoration.svg", 256, 64),
     Picture("Loading.png", "svg/Loading.svg", 256, 256),
+    # Stretched by the boxes to 0.8 of the screen's width and 1.5625 times its drawn height.
+    Picture("socialbutton.png", "svg/socialbutton.svg", 1000, 128, "palette-alpha"),
     Picture("img_promo.jpg", "svg/img_promo.svg", 1200, 630, "jpeg", 88),
 ]
 

@@ -9,8 +9,11 @@ bool unreserved(unsigned char c) {
            c == '_' || c == '~';
 }
 
-void appendEncoded(std::string& out, const std::string& text) {
+}  // namespace
+
+std::string percentEncode(std::string_view text) {
     static const char hex[] = "0123456789ABCDEF";
+    std::string out;
     for (unsigned char c : text) {
         if (unreserved(c)) {
             out += static_cast<char>(c);
@@ -20,17 +23,16 @@ void appendEncoded(std::string& out, const std::string& text) {
             out += hex[c & 15];
         }
     }
+    return out;
 }
-
-}  // namespace
 
 std::string formEncode(const FormFields& fields) {
     std::string out;
     for (const auto& [name, value] : fields) {
         if (!out.empty()) out += '&';
-        appendEncoded(out, name);
+        out += percentEncode(name);
         out += '=';
-        appendEncoded(out, value);
+        out += percentEncode(value);
     }
     return out;
 }

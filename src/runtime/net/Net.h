@@ -16,6 +16,9 @@ namespace rt {
 
 using FormFields = std::vector<std::pair<std::string, std::string>>;
 
+// RFC 3986 unreserved characters kept, every other byte as %XX.
+std::string percentEncode(std::string_view text);
+
 // "name=value" pairs joined by '&', names and values percent-encoded (RFC 3986
 // unreserved characters kept, everything else as %XX).
 std::string formEncode(const FormFields& fields);

@@ -40,7 +40,6 @@ std::vector<std::string> sentenceIdsInUse() {
     for (int id = 200; id <= 202; ++id) ids.push_back(std::to_string(id));
     for (int id = 1000; id <= 1008; ++id) ids.push_back(std::to_string(id));
     ids.insert(ids.end(), {"1010", "1012"});
-    for (int id = 1020; id <= 1023; ++id) ids.push_back(std::to_string(id));
     for (int id = 2000; id <= 2003; ++id) ids.push_back(std::to_string(id));
     for (int id = 4000; id <= 4011; ++id) ids.push_back(std::to_string(id));
     return ids;
@@ -266,8 +265,8 @@ TEST(BookDescriptorAndSettings, ReadAsTheReaderExpects) {
     const auto settings = orv::Settings::load();
     std::set<std::string> keys;
     for (const auto& [key, value] : settings.values) keys.insert(key);
-    EXPECT_EQ(keys, (std::set<std::string>{"facebookAppId", "appStoreId", "trackingUrl", "trackingKey", "webSiteUrl",
-                                           "sharePictureUrl"}));
+    EXPECT_EQ(keys, (std::set<std::string>{"facebookAppId", "appStoreId", "storePageUrl", "trackingUrl", "trackingKey",
+                                           "webSiteUrl", "sharePictureUrl"}));
     rt::setFolders({});
 }
 

@@ -76,7 +76,7 @@ TEST_F(AssetFixture, SharedPicturesDecodeOnceAndEachMissingFileIsOneLine) {
     std::string log = testing::internal::GetCapturedStderr();
 
     // The fixture holds two good pictures, a damaged one and no fonts.
-    EXPECT_EQ(problems, 32 - 2 + 4);
+    EXPECT_EQ(problems, 33 - 2 + 4);
     EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), problems) << log;
     for (const char* named : {"MapBackPathLow.jpg", "img_promo.jpg", "Loading.png", "MapLeftAndRightLow.png",
                               "frame512.png: cannot decode", "LinLibertine_R.otf", "DancingScript-Regular.otf"})

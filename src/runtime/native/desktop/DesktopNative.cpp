@@ -1,14 +1,11 @@
 #include <SDL.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <iostream>
 #include <vector>
 
+#include "runtime/device/AppLifecycle.h"
 #include "runtime/native/Native.h"
 #include "runtime/tween/Tweener.h"
-
-extern char** environ;
 
 namespace rt {
 namespace {
@@ -30,26 +27,31 @@ public:
         tweens().delayedCall(0, [fn = std::move(alert.onButton), pressed] { if (fn) fn(pressed); });
     }
 
-    void openUrl(const std::string& url) override {
-        // Only web addresses, and the address goes to the opener as one argument, never
-        // through a shell.
-        if (url.rfind("https://", 0) != 0 && url.rfind("http://", 0) != 0) {
-            std::cerr << "gloamwick: not a web address, not opened: " << url << "\n";
-            return;
-        }
-        char opener[] = "xdg-open";
-        std::vector<char> arg(url.begin(), url.end());
-        arg.push_back('\0');
-        char* argv[] = {opener, arg.data(), nullptr};
-        pid_t pid = 0;
-        if (posix_spawnp(&pid, opener, nullptr, nullptr, argv, environ) != 0) {
-            std::cerr << "gloamwick: could not open " << url << "\n";
-            return;
-        }
-        // Reap it without waiting for the browser.
-        int status = 0;
-        waitpid(pid, &status, WNOHANG);
+    void openUrl(const std::string& url) override { launch(url); }
+
+    SharingService* sharing() override {
+        // Sharing by address is the desktop's; other platforms' services are their own.
+        if (devicePlatform() != DevicePlatform::Desktop) return nullptr;
+        if (!sharing_) sharing_ = makeWebSharing([this](const std::string& address) { return launch(address); });
+        return sharing_.get();
     }
+
+private:
+    // SDL hands the address to the desktop's opener as one argument, never through a
+    // shell; only web and mail addresses go.
+    static bool launch(const std::string& url) {
+        if (!openableAddress(url)) {
+            std::cerr << "gloamwick: not a web or mail address, not opened\n";
+            return false;
+        }
+        if (SDL_OpenURL(url.c_str()) != 0) {
+            std::cerr << "gloamwick: the desktop could not open an address: " << SDL_GetError() << "\n";
+            return false;
+        }
+        return true;
+    }
+
+    std::unique_ptr<SharingService> sharing_;
 };
 
 }  // namespace
