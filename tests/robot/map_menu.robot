@@ -1,5 +1,5 @@
-# The menu: the logo and the column answer nothing; "INFO" and "SHARE" say with a native
-# alert that their boxes are not in the book yet; nothing on the menu starts a drag.
+# The menu: the logo and the column answer nothing; "INFO" and "SHARE" open the credits
+# and share boxes; nothing on the menu starts a drag.
 store set currentPath [0,0,105,0,1,2,106,3,4,5,7,9,11,14]
 store set currentPathAccesMode [0,0,3,0,0,0,0,0,0,0,0,0,0,0]
 store set VideoShowed true
@@ -16,14 +16,14 @@ seconds 2
 state
 # The info button: map (252..444, 822..1014).
 tap 162 348
-frames 1
+seconds 3
 state
-alert 0
-frames 1
+tap 281 960         # the box's Cancel
+seconds 1
 # The share button: map (36..228, 822..1014).
 tap 162 132
-frames 1
+seconds 3
 state
-alert 0
-frames 1
+tap 108 960         # the box's Cancel
+seconds 1
 state
