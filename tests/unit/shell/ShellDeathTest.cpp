@@ -147,3 +147,48 @@ INSTANTIATE_TEST_SUITE_P(Pages, Death, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return "Page" + std::to_string(info.param.page); });
 
 }  // namespace
+
+namespace {
+
+// The mere's overlay plays its closing water from frame 2 to 39 over everything, and a
+// touch on it plays it again from 2; then it fades out and is gone with the scene.
+TEST(DeathOverlay, TheMeresWaterClosesAgainAtATouchThenFadesAway) {
+    ShellWorld world;
+    world.beforeStartOnPath(with(kTo64, {66}));
+    world.start();
+    world.settle();
+    ORVENG& shell = world.shell();
+    shell.pathInfo->currentPage->defaultPageNum = 68;
+    world.stage().touchDown(ShellWorld::W - 10, ShellWorld::H / 2.0);
+    world.stage().touchUp(100, ShellWorld::H / 2.0);
+    auto* page = dynamic_cast<pages::DeathPage*>(shell.getLoadedPageReference(68));
+    ASSERT_NE(page, nullptr);
+    for (int i = 0; i < 60 && page->arrivals == 0; ++i) world.frames(1);
+    ASSERT_EQ(page->arrivals, 1);
+    world.stage().touchDown(ShellWorld::W - 40, ShellWorld::H - 60);
+    world.stage().touchUp(ShellWorld::W - 40, ShellWorld::H - 60);
+    world.frames(2);
+    ASSERT_NE(page->overlay(), nullptr);
+    EXPECT_EQ(page->overlay()->parent(), &world.stage());
+    EXPECT_EQ(world.stage().getChildIndex(page->overlay().get()), world.stage().numChildren() - 1);
+    const auto water = page->overlay()->clip("Anime");
+    ASSERT_NE(water, nullptr);
+    EXPECT_GE(water->currentFrame(), 2);
+    world.frames(45);
+    EXPECT_EQ(water->currentFrame(), 39);
+    EXPECT_FALSE(water->isPlaying());
+
+    world.stage().touchDown(ShellWorld::W / 2.0, ShellWorld::H / 2.0);
+    world.stage().touchUp(ShellWorld::W / 2.0, ShellWorld::H / 2.0);
+    EXPECT_EQ(water->currentFrame(), 2);
+    EXPECT_TRUE(water->isPlaying());
+
+    // 2 s on the screen, 1 s fading: then it and the scene are released.
+    world.frames(30);
+    EXPECT_LT(page->overlay()->alpha(), 1.0);
+    world.frames(20);
+    EXPECT_EQ(page->overlay(), nullptr);
+    EXPECT_EQ(page->anime, nullptr);
+}
+
+}  // namespace
