@@ -1,4 +1,5 @@
 #include "pages/illustrated/IllustratedPages.h"
+#include "runtime/device/AppLifecycle.h"
 
 namespace pages {
 
@@ -7,6 +8,8 @@ const IllustrationAssets Page009::kAssets{"Anime_Page009",
                                           {{"m1.m2.m3", 2}, {"m1.m2.m3.Sensor", 0}, {"m1.m2.m3.ventana", 11}}};
 
 void Page009::notifyMovieclip(rt::MovieClip& root) {
+    // Phones of that platform draw this scene faster as one picture.
+    if (rt::isAndroid()) root.setCacheAsBitmap(true);
     auto window = child("m1.m2.m3");
     if (!window) return;
     window->stop();

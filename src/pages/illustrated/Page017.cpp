@@ -1,5 +1,6 @@
 #include "pages/ChoicePage.h"
 #include "pages/illustrated/IllustratedPages.h"
+#include "runtime/device/AppLifecycle.h"
 
 namespace pages {
 
@@ -20,7 +21,9 @@ void Page017::unload() {
     IllustratedPage::unload();
 }
 
-void Page017::notifyMovieclip(rt::MovieClip&) {
+void Page017::notifyMovieclip(rt::MovieClip& root) {
+    // Phones of that platform draw this scene faster as one picture.
+    if (rt::isAndroid()) root.setCacheAsBitmap(true);
     auto door = child("Puerta");
     if (!door) return;
     door->stop();

@@ -1,4 +1,5 @@
 #include "pages/illustrated/IllustratedPages.h"
+#include "runtime/device/AppLifecycle.h"
 
 namespace pages {
 
@@ -7,6 +8,8 @@ const IllustrationAssets Page029::kAssets{"Anime_Page029", Snapshot::Picture, {{
 void Page029::notifyMovieclip(rt::MovieClip&) {
     auto sheet = child("Anime.I_sabana");
     if (!sheet) return;
+    // Phones of that platform draw the sheet faster as one picture.
+    if (rt::isAndroid()) sheet->setCacheAsBitmap(true);
     sheet->stop();
     stopsAt(*sheet, 1);
     stopsAt(*sheet, 39);
