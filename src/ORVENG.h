@@ -118,6 +118,7 @@ public:
 
 private:
     void buildContainers();
+    void forgetUntypableName();
     void layOutContainerTree();
     void finishGotoPage();
     void updatetMode(const std::string& newMode);

@@ -14,6 +14,7 @@
 #include "orv/StoryGraph.h"
 #include "pages/NamePage.h"
 #include "pages/PageMapBook.h"
+#include "runtime/common/Utf8.h"
 #include "runtime/device/AppLifecycle.h"
 #include "runtime/files/FileError.h"
 #include "runtime/sound/Sound.h"
@@ -153,6 +154,16 @@ void ORVENG::layOutContainerTree() {
     stage_.addChild(stageContainer);
 }
 
+// A stored name longer than anyone can type (a damaged or hand-made store) would stall
+// every page that weaves it in; it is kept in a copy of the store and the book asks again.
+void ORVENG::forgetUntypableName() {
+    const auto name = status->getValueAs<std::string>("userName");
+    if (!name || rt::utf8::length(*name) <= orv::Content::MAX_NAME_LENGTH) return;
+    status->so.copyAside("holds a name of " + std::to_string(rt::utf8::length(*name)) + " characters, more than " +
+                         std::to_string(orv::Content::MAX_NAME_LENGTH));
+    status->so.remove("userName");
+}
+
 void ORVENG::initORV(bool reset) {
     const double W = screenWidth, H = screenHeight;
     pageClasses.clear();
@@ -186,6 +197,7 @@ void ORVENG::initORV(bool reset) {
         status->setValue("language", rt::StoreValue(language));
     }
     bookContent->loadLanguage(language);
+    forgetUntypableName();
 
     device = std::make_unique<orv::Device>(&stage_, [this](const std::string& e, const orv::EventData& d) {
         eventsORV(e, d);

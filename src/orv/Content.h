@@ -20,6 +20,9 @@ public:
     std::shared_ptr<rt::xml::Document> xmlInfo;
     std::string language = "es";
     static constexpr unsigned DEFAULT_FONTSIZE = 10;
+    // The longest name the reader can give, in characters: every page that weaves it in
+    // is laid out for names up to this long.
+    static constexpr std::size_t MAX_NAME_LENGTH = 24;
     Status* status;
     double appContainerScaleX;
     std::shared_ptr<rt::StyleSheet> cssStyle;

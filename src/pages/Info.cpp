@@ -50,10 +50,14 @@ Info::Info(rt::Sprite* topContainer, rt::Sprite* bookContainer, orv::Content* bo
 
     std::weak_ptr<void> alive = lifetime_.token();
     try {
-        loader_ = orv::FileUtils::getAnimation(ANIMATION, [this, alive](const rt::DisplayObjectPtr& content,
-                                                                         const orv::LoaderPtr& from) {
-            if (!alive.expired()) animationLoaded(content, from);
-        });
+        loader_ = orv::FileUtils::getAnimation(
+            ANIMATION,
+            [this, alive](const rt::DisplayObjectPtr& content, const orv::LoaderPtr& from) {
+                if (!alive.expired()) animationLoaded(content, from);
+            },
+            [this, alive] {
+                if (!alive.expired()) failed();  // a file that does not decode: as if missing
+            });
     } catch (const rt::FileError& e) {
         std::cerr << "gloamwick: " << e.what() << "\n";
         failed();

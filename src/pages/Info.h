@@ -13,6 +13,7 @@
 #include "runtime/clip/MovieClip.h"
 #include "runtime/display/Sprite.h"
 #include "runtime/host/Json.h"
+#include "orv/Content.h"
 #include "runtime/text/TextField.h"
 #include "runtime/tween/Lifetime.h"
 
@@ -30,7 +31,7 @@ public:
     static constexpr const char* ANIMATION = "assets/movieclips/Anime_Intro";
     static constexpr const char* ESTABLISHED = "USERNAME_REQUIRED_ESTABLISHED";
     // Characters (code points); typing past it is refused, so a stored name is never cut.
-    static constexpr std::size_t MAX_NAME_LENGTH = 24;
+    static constexpr std::size_t MAX_NAME_LENGTH = orv::Content::MAX_NAME_LENGTH;
     static constexpr double FADE_SECONDS = 2;
 
     Info(rt::Sprite* topContainer, rt::Sprite* bookContainer, orv::Content* bookContent, orv::Status* status,
