@@ -3,6 +3,7 @@
 // fixed order, keeps the window of loaded pages, moves the reader along the story graph,
 // switches between the book and the map, and routes every event.
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -75,7 +76,12 @@ public:
     bool restarting = false;
     rt::DisplayObjectPtr animeRestarting;
     orv::LoaderPtr animeRestartingLoader;
+    rt::BitmapPtr defaultBitmap;  // the loading picture while the expansion archive unpacks
     std::string defaultLanguage = "en";
+    // Told, once, when start-up cannot go on after the constructor has returned (the
+    // expansion archive is missing or broken, a book file behind it too): the message
+    // names the file and the reason. The host shows it instead of the book.
+    std::function<void(const std::string&)> onFatalError;
     rt::Point movingPagePointInit;
 
     void assetsInitializated(bool resetApp);
@@ -136,6 +142,8 @@ private:
     int slotOf(int numPage) const;
     std::vector<int> successors(int pageNum) const;
     void onActivation(bool active);
+    void listenToActivation();
+    void startFromExpansion(bool resetApp);
     void askForName(const orv::EventData& data);
 
     rt::Stage& stage_;

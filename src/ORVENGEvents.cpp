@@ -407,6 +407,7 @@ void ORVENG::describeState(rt::Json& state) const {
     if (infobox) state["infobox"] = infobox->box.describe();
     if (socialbox) state["socialbox"] = socialbox->box.describe();
     state["ratePrompt"] = ratePrompt != nullptr;
+    state["loadingPicture"] = defaultBitmap && defaultBitmap->parent() != nullptr;
     if (pathInfo) {
         if (orv::Page* page = getLoadedPageReference(pathInfo->currentPageNum)) {
             rt::Json own = rt::Json::object();

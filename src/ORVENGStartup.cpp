@@ -7,6 +7,7 @@
 #include "ORVENG.h"
 #include "orv/ApplicationDescriptor.h"
 #include "orv/Content.h"
+#include "orv/ExpansionFile.h"
 #include "orv/FileUtils.h"
 #include "orv/PageCommonAssets.h"
 #include "orv/Settings.h"
@@ -64,6 +65,7 @@ const char* trackingOs() {
 }  // namespace
 
 ORVENG::ORVENG(rt::Stage& stage) : stage_(stage) {
+    orv::FileUtils::extensionFileForAndroid = rt::isAndroid();
     stage_.setFrameRate(30);
     stage_.setBackgroundColor(0x000000);
     screenWidth = stage_.stageWidth();
@@ -85,9 +87,56 @@ ORVENG::ORVENG(rt::Stage& stage) : stage_(stage) {
         resetApp = true;
         status->setValue("versionNumber", rt::StoreValue(running));
     }
+    if (rt::isAndroid() && orv::FileUtils::extensionFileForAndroid) {
+        startFromExpansion(resetApp);
+        return;
+    }
     assetsInitializated(resetApp);
-    // Listened to only once everything is built: a start-up that fails leaves no listener behind.
-    if (rt::isAndroid()) activationListener_ = rt::addActivationListener([this](bool active) { onActivation(active); });
+    listenToActivation();
+}
+
+// Listened to only once everything is built: a start-up that fails leaves no listener behind.
+void ORVENG::listenToActivation() {
+    if (rt::isAndroid() && !activationListener_)
+        activationListener_ = rt::addActivationListener([this](bool active) { onActivation(active); });
+}
+
+void ORVENG::startFromExpansion(bool resetApp) {
+    const double code = status->getVersionNumberRunning9Format();
+    const std::string versionCode = std::isfinite(code) ? std::to_string(std::llround(code)) : "0";
+    // This runtime adds no prefix of its own to the application identifier.
+    const std::string package = appId_;
+    const std::string archive = "Android/obb/" + package + "/main." + versionCode + "." + package + ".obb";
+    orv::FileUtils::andExensionBaseDir = "Android/data/" + package;
+
+    const double W = screenWidth, H = screenHeight;
+    defaultBitmap = rt::make<rt::Bitmap>(orv::PageCommonAssets::Default, true);
+    const auto& picture = orv::PageCommonAssets::Default;
+    if (picture && picture->width() > 0 && picture->height() > 0) {
+        defaultBitmap->setScaleX(W / 4 / picture->width());
+        defaultBitmap->setScaleY(W / 4 / picture->height());
+    }
+    defaultBitmap->setPosition((W - W / 4) / 2, (H - W / 4) / 2);
+    stage_.addChild(defaultBitmap);
+
+    rt::tweens().delayedCall(1, [this, archive, resetApp] {
+        const auto fail = [this](const std::string& why) {
+            std::cerr << "gloamwick: the book cannot be opened: " << why << "\n";
+            if (onFatalError) onFatalError(why);
+        };
+        orv::ExpansionFile expansion(archive, orv::FileUtils::andExensionBaseDir, [this, resetApp] {
+            if (defaultBitmap) defaultBitmap->removeFromParent();
+            defaultBitmap = nullptr;
+            assetsInitializated(resetApp);
+            listenToActivation();
+        });
+        try {
+            if (!expansion.unpack(false))
+                fail(orv::ExpansionFile::archivePath(archive).string() + ": the expansion archive is missing");
+        } catch (const rt::FileError& e) {
+            fail(e.what());
+        }
+    }, lifetime_.token(), this);
 }
 
 ORVENG::~ORVENG() {
@@ -102,6 +151,7 @@ ORVENG::~ORVENG() {
     for (std::size_t i = 0; i < loadedPages.size(); ++i) unloadLoadedPage(static_cast<int>(i));
     if (stageContainer) stageContainer->removeFromParent();
     if (cortina) cortina->removeFromParent();
+    if (defaultBitmap) defaultBitmap->removeFromParent();
 }
 
 void ORVENG::assetsInitializated(bool resetApp) {

@@ -10,6 +10,7 @@
 #include "orv/Tracking.h"
 #include "runtime/native/Native.h"
 #include "runtime/net/Net.h"
+#include "runtime/tween/Tweener.h"
 
 namespace app {
 
@@ -43,14 +44,27 @@ void ReaderApp::start(rt::Stage& stage, const rt::HostOptions& options) {
     }
     if (!error_.empty()) {
         std::cerr << "gloamwick: the book cannot be opened: " << error_ << "\n";
-        orveng_.reset();
-        stage.removeChildren();
-        errorScreen_ = makeErrorScreen(stage.stageWidth(), stage.stageHeight(), error_);
-        stage.addChild(errorScreen_);
+        showError();
+        return;
     }
+    orveng_->onFatalError = [this](const std::string& why) {
+        // Not from inside the main object's own call: it is taken down at the next frame.
+        rt::tweens().delayedCall(0, [this, why] {
+            error_ = rt::utf8::sanitized(why);
+            showError();
+        }, lifetime_.token());
+    };
+}
+
+void ReaderApp::showError() {
+    orveng_.reset();
+    stage_->removeChildren();
+    errorScreen_ = makeErrorScreen(stage_->stageWidth(), stage_->stageHeight(), error_);
+    stage_->addChild(errorScreen_);
 }
 
 void ReaderApp::stop() {
+    lifetime_.renew();
     orveng_.reset();
     if (errorScreen_) errorScreen_->removeFromParent();
     errorScreen_ = nullptr;

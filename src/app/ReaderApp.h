@@ -5,6 +5,7 @@
 #include <string>
 
 #include "runtime/host/App.h"
+#include "runtime/tween/Lifetime.h"
 
 class ORVENG;
 namespace rt {
@@ -26,6 +27,8 @@ public:
     bool robotCommand(const std::vector<std::string>& words, const std::string& line, std::string& error) override;
 
 private:
+    void showError();
+
     std::unique_ptr<rt::NativeServices> native_;
     std::unique_ptr<rt::HttpPoster> poster_;
     rt::RecordedNative* recorded_ = nullptr;  // the native services when headless
@@ -33,6 +36,7 @@ private:
     std::string error_;  // why the book could not open; shown on screen
     rt::Stage* stage_ = nullptr;
     rt::DisplayObjectPtr errorScreen_;
+    rt::Lifetime lifetime_;
 };
 
 std::unique_ptr<rt::App> makeReaderApp();

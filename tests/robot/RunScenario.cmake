@@ -82,9 +82,32 @@ foreach(line ${flag_lines})
   list(APPEND script_flags ${line})
 endforeach()
 
+# A line "# documents: PATH = FILE" puts FILE (a path from the repository's top, or
+# @expansion: the book's expansion archive, built as the Android store would ship it) at
+# PATH in the data folder's documents before the run.
+file(STRINGS ${SCRIPT} document_lines REGEX "^# documents: ")
+
 function(run_once dir)
   file(REMOVE_RECURSE ${dir})
   file(MAKE_DIRECTORY ${dir})
+  foreach(line ${document_lines})
+    if(NOT line MATCHES "^# documents: ([^ ]+) = ([^ ]+)$")
+      message(FATAL_ERROR "${SCRIPT}: expected \"# documents: PATH = FILE\", got \"${line}\"")
+    endif()
+    set(into ${dir}/data/documents/${CMAKE_MATCH_1})
+    set(from ${CMAKE_MATCH_2})
+    if(from STREQUAL "@expansion")
+      set(from ${EXPANSION})
+    else()
+      set(from ${CMAKE_CURRENT_LIST_DIR}/../../${from})
+    endif()
+    if(NOT EXISTS ${from})
+      message(FATAL_ERROR "${SCRIPT}: ${from} does not exist")
+    endif()
+    get_filename_component(folder ${into} DIRECTORY)
+    file(MAKE_DIRECTORY ${folder})
+    file(COPY_FILE ${from} ${into})
+  endforeach()
   execute_process(COMMAND ${GLOAMWICK} --script ${SCRIPT} --data ${dir}/data ${book_flag} ${script_flags}
                   WORKING_DIRECTORY ${dir}
                   OUTPUT_FILE ${dir}/state.jsonl ERROR_VARIABLE err RESULT_VARIABLE rc)

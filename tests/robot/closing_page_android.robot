@@ -1,4 +1,5 @@
 # flags: --platform android
+# documents: Android/obb/com.gloamwick.demo/main.1000000.com.gloamwick.demo.obb = @expansion
 # On Android the last page's rating caption names its store.
 store set userName "Ann"
 store set VideoShowed true

@@ -1,6 +1,12 @@
 #include "runtime/files/ZipReader.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <zip.h>
+
+#include <cerrno>
+#include <cstring>
 
 namespace rt {
 
@@ -44,6 +50,69 @@ std::uint64_t ZipReader::entrySize(std::size_t index) const {
     zip_stat_init(&st);
     if (zip_stat_index(impl_->archive, index, 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE)) return 0;
     return st.size;
+}
+
+bool ZipReader::isLinkEntry(std::size_t index) const {
+    zip_uint8_t system = 0;
+    zip_uint32_t attributes = 0;
+    if (zip_file_get_external_attributes(impl_->archive, index, 0, &system, &attributes) != 0) return false;
+    return system == ZIP_OPSYS_UNIX && ((attributes >> 16) & S_IFMT) == S_IFLNK;
+}
+
+void ZipReader::extractEntry(std::size_t index, const std::filesystem::path& file) const {
+    const std::string name = entryName(index);
+    const std::uint64_t declared = entrySize(index);
+    std::error_code ec;
+    std::filesystem::create_directories(file.parent_path(), ec);
+    if (ec) throw FileError(file.parent_path(), "cannot create the folder: " + ec.message());
+    const std::filesystem::path temporary = file.string() + ".unpacking";
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0) throw FileError(temporary, std::string("cannot write: ") + std::strerror(errno));
+    const auto fail = [&](const std::filesystem::path& which, const std::string& why) {
+        ::close(fd);
+        std::filesystem::remove(temporary, ec);
+        throw FileError(which, why);
+    };
+    zip_file_t* f = zip_fopen_index(impl_->archive, index, 0);
+    if (!f) fail(path_, "cannot open entry \"" + name + "\": " + zip_strerror(impl_->archive));
+    std::uint8_t chunk[64 * 1024];
+    std::uint64_t total = 0;
+    zip_int64_t n;
+    while ((n = zip_fread(f, chunk, sizeof chunk)) > 0) {
+        total += static_cast<std::uint64_t>(n);
+        if (total > declared) {
+            zip_fclose(f);
+            fail(path_, "entry \"" + name + "\" holds more than the " + std::to_string(declared) + " bytes it declares");
+        }
+        for (zip_int64_t done = 0; done < n;) {
+            const ssize_t w = ::write(fd, chunk + done, static_cast<std::size_t>(n - done));
+            if (w < 0) {
+                if (errno == EINTR) continue;
+                const std::string why = std::string("cannot write: ") + std::strerror(errno);
+                zip_fclose(f);
+                fail(file, why);
+            }
+            done += w;
+        }
+    }
+    if (n < 0) {
+        const std::string why = zip_file_strerror(f);
+        zip_fclose(f);
+        fail(path_, "cannot read entry \"" + name + "\": " + why);
+    }
+    zip_fclose(f);
+    if (total != declared) fail(path_, "entry \"" + name + "\" ends before the bytes it declares");
+    // On disk before it takes the file's name: a power cut leaves the old state or the new.
+    if (::fsync(fd) != 0) fail(file, std::string("cannot write: ") + std::strerror(errno));
+    if (::close(fd) != 0) {
+        std::filesystem::remove(temporary, ec);
+        throw FileError(file, std::string("cannot write: ") + std::strerror(errno));
+    }
+    std::filesystem::rename(temporary, file, ec);
+    if (ec) {
+        std::filesystem::remove(temporary, ec);
+        throw FileError(file, "cannot put the file in place: " + ec.message());
+    }
 }
 
 Bytes ZipReader::readEntry(std::size_t index) const {

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "runtime/device/AppLifecycle.h"
 #include "runtime/files/Folders.h"
 #include "runtime/host/AppRunner.h"
 #include "runtime/sound/Sound.h"
@@ -54,6 +55,49 @@ TEST(ReaderApp, AnErrorQuotingBytesThatAreNotTextStaysValidUtf8) {
     const std::string error = state["error"].get<std::string>();
     EXPECT_NE(error.find("application.xml"), std::string::npos) << error;
     EXPECT_NO_THROW((void)state.dump()) << "the robot prints it as JSON";
+}
+
+// Android: the expansion archive in the data folder's documents, as given (or none).
+struct AndroidStart {
+    gwtest::TempDir data;
+    std::unique_ptr<rt::AppRunner> runner;
+
+    explicit AndroidStart(const char* archiveFixture) {
+        if (archiveFixture) {
+            const fs::path to = data.path() / "documents/Android/obb/com.gloamwick.demo" /
+                                "main.1000000.com.gloamwick.demo.obb";
+            fs::create_directories(to.parent_path());
+            fs::copy_file(fs::path(GW_FIXTURES_DIR) / archiveFixture, to);
+        }
+        rt::HostOptions options = gwtest::headlessOptions(GW_SOURCE_DIR "/book", data.path(), 540, 960);
+        options.platform = rt::DevicePlatform::Android;
+        runner = std::make_unique<rt::AppRunner>(&app::makeReaderApp, options,
+                                                 rt::makeNullSoundSystem(options.bookDir));
+        runner->start();
+        // The loading picture's second, then the frame that takes the book down.
+        for (int i = 0; i < 40; ++i) runner->frame(1.0 / 30);
+    }
+    ~AndroidStart() { rt::setDevicePlatform(rt::DevicePlatform::Desktop); }
+};
+
+TEST(ReaderApp, ABrokenOrMissingExpansionArchiveShowsTheErrorScreenNamingIt) {
+    struct Case {
+        const char* fixture;
+        const char* says;
+    };
+    for (const Case& c : {Case{"expansion/truncated.obb", "cannot open as zip"},
+                          Case{nullptr, "the expansion archive is missing"}}) {
+        AndroidStart start(c.fixture);
+        rt::Json state;
+        start.runner->app().describeState(state);
+        ASSERT_TRUE(state.contains("error")) << c.says << ": " << state.dump();
+        const std::string error = state["error"].get<std::string>();
+        EXPECT_NE(error.find("main.1000000.com.gloamwick.demo.obb"), std::string::npos) << error;
+        EXPECT_NE(error.find(c.says), std::string::npos) << error;
+        EXPECT_FALSE(state.contains("loadingPicture")) << "nothing of the book is left";
+        ASSERT_EQ(start.runner->stage().numChildren(), 1);
+        EXPECT_EQ(start.runner->stage().getChildAt(0)->name(), "errorScreen");
+    }
 }
 
 TEST(ReaderApp, RobotStoreCommandsWriteTheReadersStore) {
