@@ -1,6 +1,7 @@
 #include "pages/CataloguePage.h"
 
 #include "orv/Content.h"
+#include "orv/Status.h"
 #include "orv/Style.h"
 
 namespace pages {
@@ -52,6 +53,20 @@ void CataloguePage::load() {
     layers.push_back(text);
     if (!row().sensors.empty()) pagerPercentDimension = row().sensors;
     orv::Page::load();
+}
+
+bool CataloguePage::consumeRestore() {
+    if (!status) return false;
+    const auto key = status->getValueAs<int>("traversePathAndGoto");
+    if (!key || *key != pageNum) return false;
+    status->setValue("traversePathAndGoto", rt::StoreValue(-1));
+    return true;
+}
+
+void CataloguePage::restartIfRestored() {
+    if (!consumeRestore()) return;
+    killSounds(nullptr);
+    playPage(true, true);
 }
 
 }  // namespace pages

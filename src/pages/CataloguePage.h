@@ -26,6 +26,12 @@ protected:
     rt::SpritePtr makeTextLayer();
     void addTextBoxes(rt::Sprite* layer);
     void addTextBox(rt::Sprite* layer, const TextBox& box);
+    // Whether the restore of the reading path left its request on this page; takes it
+    // (the key goes back to -1).
+    bool consumeRestore();
+    // For pages that let both start requests of a restore fetch: once their own asset
+    // has arrived, a pending restore starts them again with the soundtrack as planned.
+    void restartIfRestored();
 };
 
 }  // namespace pages

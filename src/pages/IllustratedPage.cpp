@@ -70,14 +70,6 @@ void IllustratedPage::playPage(bool play, bool rewind) {
     orv::Page::playPage(play, rewind);
 }
 
-bool IllustratedPage::consumeRestore() {
-    if (!status) return false;
-    const auto key = status->getValueAs<int>("traversePathAndGoto");
-    if (!key || *key != pageNum) return false;
-    status->setValue("traversePathAndGoto", rt::StoreValue(-1));
-    return true;
-}
-
 void IllustratedPage::fetchSnapshot() {
     const std::string path = assets_.snapshotPath(language);
     if (path.empty()) return;
@@ -125,10 +117,7 @@ void IllustratedPage::snapshot_loaded(const rt::DisplayObjectPtr& content, const
             layer->addChild(snapshot);
         }
     }
-    if (restoreOnSnapshot && consumeRestore()) {
-        killSounds(nullptr);
-        playPage(true, true);
-    }
+    if (restoreOnSnapshot) restartIfRestored();
 }
 
 void IllustratedPage::animation_loaded(const rt::MovieClipPtr& clip, const orv::LoaderPtr& handle) {
@@ -149,7 +138,11 @@ void IllustratedPage::animation_loaded(const rt::MovieClipPtr& clip, const orv::
     }
     clip->setDoubleClickEnabled(false);
     notifyMovieclip(*clip);
-    if (rt::Sprite* layer = illustrationLayer()) layer->addChild(clip);
+    if (animationLayer > 0 && static_cast<std::size_t>(animationLayer) < layers.size()) {
+        layers[static_cast<std::size_t>(animationLayer)]->addChild(clip);
+    } else if (rt::Sprite* layer = illustrationLayer()) {
+        layer->addChild(clip);
+    }
     showSnapshot(false);
 }
 

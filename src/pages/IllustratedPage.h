@@ -59,6 +59,8 @@ protected:
     bool restoreOnSnapshot = false;
     // False for pages the shell never restores onto: every start fetches.
     bool restoreRule = true;
+    // The layer the animation goes into (the snapshot stays in layer 0).
+    int animationLayer = 0;
 
     // What the page puts in its text layer; the catalogue's text boxes by default.
     virtual void addContent(rt::Sprite& layer) { addTextBoxes(&layer); }
@@ -95,7 +97,6 @@ private:
     void fetchAnimation();
     void snapshot_loaded(const rt::DisplayObjectPtr& content, const orv::LoaderPtr& handle);
     void animation_loaded(const rt::MovieClipPtr& clip, const orv::LoaderPtr& handle);
-    bool consumeRestore();
     void place(rt::DisplayObject& object, const Placement& placement, double w0, double h0) const;
 
     const IllustrationAssets& assets_;

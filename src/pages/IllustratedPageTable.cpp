@@ -7,6 +7,7 @@
 #include "pages/illustrated/IllustratedPages.h"
 #include "pages/illustrated/NightPages.h"
 #include "pages/special/SpecialPages.h"
+#include "pages/objects/ObjectPages.h"
 
 namespace pages {
 namespace {
@@ -41,6 +42,11 @@ const std::vector<IllustratedEntry>& illustratedPageTable() {
         {68, &makePage<DeathPage>, &deathScene(68).assets},
         {87, &makePage<DeathPage>, &deathScene(87).assets},
         {93, &makePage<DeathPage>, &deathScene(93).assets},
+        {53, &makePage<CardPage>, &CardPage::kAssets53},
+        entry<Page060>(60),
+        entry<Page065>(65),
+        {73, &makePage<CardPage>, &CardPage::kAssets73},
+        entry<Page083>(83),
     };
     return table;
 }

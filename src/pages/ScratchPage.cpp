@@ -9,7 +9,6 @@
 
 #include "orv/FileUtils.h"
 #include "orv/SoundControl.h"
-#include "orv/Status.h"
 #include "pages/IllustrationFit.h"
 
 namespace pages {
@@ -85,16 +84,7 @@ void ScratchPage::snapshot_loaded_front(const rt::DisplayObjectPtr& content) {
     snapshotfront->setMask(mask->erasableBitmap);
     initEraser();
 
-    // Restore: this page was the one restored, and both start requests have come and
-    // gone; begin it again with the sound put back as planned.
-    if (status) {
-        const auto key = status->getValueAs<int>("traversePathAndGoto");
-        if (key && *key == pageNum) {
-            status->setValue("traversePathAndGoto", rt::StoreValue(-1));
-            killSounds(nullptr);
-            playPage(true, true);
-        }
-    }
+    restartIfRestored();
 }
 
 rt::Point ScratchPage::inMask(double stageX, double stageY) const {

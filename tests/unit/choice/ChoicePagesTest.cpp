@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "ForkWorld.h"
+#include "pages/objects/ObjectPages.h"
 #include "orv/Content.h"
 #include "orv/PageCommonAssets.h"
 
@@ -81,10 +82,14 @@ TEST(ChoicePages, TheFrameAndTheTextBoxLetEveryTapThroughToTheOptions) {
             const rt::DisplayObject* hit = w.stage().hitTarget(x, w.height() * 0.9);
             EXPECT_EQ(hit, side ? page.selection->rightSensor().get() : page.selection->leftSensor().get());
         }
-        // Above the band the page takes no taps of its own, but for page 17's picture.
+        // Above the band the page takes no taps of its own, but for page 17's picture
+        // and page 65's radio, whose knobs are turned there.
         const rt::DisplayObject* above = w.stage().hitTarget(w.width() * 0.3, w.height() * 0.5);
+        const auto* radioPage = dynamic_cast<const pages::Page065*>(&page);
         if (fork.page == 17) {
             EXPECT_TRUE(above && page.layers[0]->contains(above));
+        } else if (radioPage) {
+            EXPECT_TRUE(above && radioPage->anime && radioPage->anime->contains(above));
         } else {
             EXPECT_TRUE(above == nullptr || !page.container->contains(above));
         }
