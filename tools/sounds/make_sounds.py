@@ -381,6 +381,31 @@ def vibration(k):
     return k.fx(pulse, "reverb", 10, 50, 20, 100, 0, "trim", 0, 0.5)
 
 
+def knock(k):
+    """One knock from under the boathouse boards: a knuckle on wet wood, heard through it."""
+    thump = k.fx(k.synth(0.35, "sine", "120:60"), "fade", "l", 0.002, 0.35, 0.3, "gain", 6)
+    wood = k.fx(k.noise("brown", 940, 0.12), "bandpass", 420, "3q", "fade", "l", 0.001, 0.12, 0.11, "gain", 10)
+    hit = k.mix((thump, 1.0), (wood, 0.8))
+    return k.fx(hit, "lowpass", 1200, "reverb", 40, 60, 60, 100, 10, "trim", 0, 0.6)
+
+
+def crow(k):
+    """A crow's caw, twice, hoarse and close, over the open fen."""
+    def caw(length, top):
+        voice = k.fx(k.synth(length, "sawtooth", f"{top}:{top * 0.7:.0f}"), "bandpass", 1300, "1.2q",
+                     "overdrive", 12, "tremolo", 38, 40, "fade", "l", 0.02, length, 0.08)
+        return voice
+    calls = k.place(1.0, [(caw(0.32, 720), 0, 1.0), (caw(0.28, 690), 0.5, 0.9)])
+    return k.fx(calls, "reverb", 30, 50, 80, 100, 20, "trim", 0, 1.1)
+
+
+def creak(k):
+    """The swing's ropes creaking on the dead branch as it sways."""
+    rub = k.fx(k.synth(0.7, "sawtooth", "90:140"), "bandpass", 900, "6q", "tremolo", 30, 85,
+               "fade", "q", 0.12, 0.7, 0.25, "gain", 8)
+    return k.fx(rub, "reverb", 20, 50, 40, 100, 0, "trim", 0, 0.8)
+
+
 def sombras(k):
     """Page 78's shadows crawling over the text: the mere lapping under the hull, and far
     below it the drowned village murmuring, words that never quite come clear."""
@@ -437,6 +462,9 @@ SOUNDS = [
     # Placed on the frames of page animations.
     Sound("effects/vibration.mp3", vibration, 64, -4),
     Sound("Anime_Page078_Sombras.mp3", sombras, 64, -5),
+    Sound("effects/knock.mp3", knock, 64, -3),
+    Sound("effects/crow.mp3", crow, 64, -4),
+    Sound("effects/creak.mp3", creak, 64, -6),
 ]
 
 

@@ -32,6 +32,16 @@ TEST(BookIllustrations, EveryDeclaredClipHoldsItsChildrenAndFrames) {
         EXPECT_EQ(doc.width, 1239) << "page animations are drawn for the 1239 x 2200 stage";
         EXPECT_EQ(doc.height, 2200);
         for (const std::string& problem : pages::missingInClip(doc, assets)) ADD_FAILURE() << problem;
+        // Sounds placed on its frames play from the book too.
+        for (const rt::Symbol& symbol : doc.symbols) {
+            const rt::TimelineSymbol* timeline = symbol.timeline();
+            if (!timeline) continue;
+            for (const rt::FrameSound& sound : timeline->sounds) {
+                const fs::path file = kBook / sound.path;
+                EXPECT_TRUE(fs::is_regular_file(file)) << clip << ": " << symbol.name << " plays " << file
+                                                       << ", which is missing";
+            }
+        }
     }
 }
 

@@ -108,4 +108,22 @@ TEST(IllustratedMembers, TheGatekeeperStopsWithHisSnapshotAndNothingOfHisAnimati
     EXPECT_EQ(w.plays("assets/sounds/effects/TrailerImpactI.mp3"), 0);
 }
 
+TEST(IllustratedMembers, TheKnockingUnderTheBoardsIsHeardThreeTimesOnceAVisit) {
+    gwtest::ForkWorld w;
+    auto& page = illustrated(w.loadInFirstSlot(22));
+    const char* knock = "assets/sounds/effects/knock.mp3";
+    w.tap(540, 1700);
+    w.seconds(2);
+    EXPECT_EQ(w.plays(knock), 3);
+    w.tap(540, 1700);
+    w.seconds(2);
+    EXPECT_EQ(w.plays(knock), 3) << "the boards keep still for the rest of the visit";
+    page.playPage(false);
+    page.playPage(true);
+    w.settle();
+    w.tap(540, 1700);
+    w.seconds(2);
+    EXPECT_EQ(w.plays(knock), 6) << "a new visit knocks again";
+}
+
 }  // namespace
