@@ -75,6 +75,7 @@ void Page091::playPage(bool play, bool /*rewind*/) {
     // once and stays where it stopped for as long as the page is loaded.
     if (play && !loader && !played()) {
         if (snapshot) snapshot->setVisible(true);
+        ++fetches;
         loader = fetchPageAnimation(kAssets.animationPath(), [this](const rt::MovieClipPtr& clip,
                                                                      const orv::LoaderPtr& handle) {
             animation_loaded(clip, handle);
@@ -121,6 +122,7 @@ void Page091::describeState(rt::Json& out) const {
     if (anime) {
         if (auto child = anime->clip("Anime")) out["Anime"] = child->currentFrame();
     }
+    out["fetches"] = fetches;
     out["played"] = played();
 }
 

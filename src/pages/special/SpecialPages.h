@@ -88,6 +88,7 @@ public:
     orv::LoaderPtr snapshotLoader;
     double snapshotX = 0;
     double snapshotY = 0;
+    int fetches = 0;  // animations asked for since the page was built
 
     void load() override;
     void unload() override;
