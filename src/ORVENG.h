@@ -129,6 +129,7 @@ private:
     void finishGotoPage();
     void updatetMode(const std::string& newMode);
     void startForwardTurn();
+    bool readyForForwardTurn();
     void beginDrag(double touchX, double touchY);
     void dragStep();
     void onTouchUpAnywhere(rt::Event& e);
@@ -136,6 +137,7 @@ private:
     void keyTurnForward();
     void forwardTurnEnd();
     void changingOrientation();
+    void orientationCurtainBlack();
     void confirmRestart();
     void playFlipSound(unsigned n, unsigned firstChannel, unsigned cachedChannel);
     int firstFreeSlot() const;
@@ -155,5 +157,9 @@ private:
     rt::ListenerId restartCheckListener_ = 0;
     std::uint64_t activationListener_ = 0;
     bool bookGesturesOn_ = false;
+    // The curtain is fading in for a tilt; a page change must not fade it out under it.
+    bool orientationFading_ = false;
+    // The curtain went black while the sheet was still passing: switch once it lands.
+    bool orientationAfterPass_ = false;
     rt::Lifetime lifetime_;
 };

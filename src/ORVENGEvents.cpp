@@ -156,6 +156,9 @@ void ORVENG::eventsPagerCallback(const std::string& event) {
         touchEventsModeBook(true);
         if (pager->page1) soundplanning->load(static_cast<unsigned>(std::max(0, pager->page1->pageNum)));
     }
+    const bool passOver = event == "SHEETPASS_COMPLETE" || event == "SHEETPASS_DEAD_COMPLETE" ||
+                          event == "SHEETRETURN_COMPLETE";
+    if (passOver && orientationAfterPass_) orientationCurtainBlack();
 }
 
 void ORVENG::playFlipSound(unsigned n, unsigned firstChannel, unsigned cachedChannel) {
@@ -169,15 +172,20 @@ void ORVENG::playFlipSound(unsigned n, unsigned firstChannel, unsigned cachedCha
 }
 
 void ORVENG::startForwardTurn() {
+    if (readyForForwardTurn()) beginDrag(stage_.lastTouch().x, stage_.lastTouch().y);
+}
+
+// The next page is known and loaded; a fork with no way chosen says so instead.
+bool ORVENG::readyForForwardTurn() {
     Page* current = pathInfo->currentPage;
-    if (!current) return;
-    if (!current->isSelection || current->defaultPageNum != -1) {
-        pathInfo->updateNextPage(*current);
-        if (!getLoadedPageReference(pathInfo->nextPageNumToGo)) loadContextPages(pathInfo->currentPageNum);
-        beginDrag(stage_.lastTouch().x, stage_.lastTouch().y);
-    } else if (message) {
-        message->show(orv::Message::INFO_SELECTION, 1, 5);
+    if (!current) return false;
+    if (current->isSelection && current->defaultPageNum == -1) {
+        if (message) message->show(orv::Message::INFO_SELECTION, 1, 5);
+        return false;
     }
+    pathInfo->updateNextPage(*current);
+    if (!getLoadedPageReference(pathInfo->nextPageNumToGo)) loadContextPages(pathInfo->currentPageNum);
+    return true;
 }
 
 void ORVENG::beginDrag(double touchX, double touchY) {
@@ -224,23 +232,21 @@ void ORVENG::onTouchUpAnywhere(rt::Event& e) {
     }
 }
 
-// For readers without a touch screen: Right turns forward with the pass from the
-// corner, Left turns back, whenever a finger could start those turns.
+// For readers without a touch screen: Right is a touch on the forward strip that
+// passes from the corner, Left a swipe from the back strip; a key does nothing where
+// the page gives a finger no strip.
 void ORVENG::onKey(rt::Event& e) {
     auto* key = dynamic_cast<rt::KeyEvent*>(&e);
-    if (!key || !pager->enabledSensorPages || pager->messageModeOn || pager->sheetOnMovement()) return;
-    if (key->key == "Right") {
+    if (!key || pager->messageModeOn || pager->sheetOnMovement()) return;
+    if (key->key == "Right" && pager->stripTakesFinger(0)) {
         keyTurnForward();
-    } else if (key->key == "Left") {
+    } else if (key->key == "Left" && pager->stripTakesFinger(1)) {
         goBackPage();
     }
 }
 
 void ORVENG::keyTurnForward() {
-    Page* current = pathInfo->currentPage;
-    if (!current || (current->isSelection && current->defaultPageNum == -1)) return;
-    pathInfo->updateNextPage(*current);
-    if (!getLoadedPageReference(pathInfo->nextPageNumToGo)) loadContextPages(pathInfo->currentPageNum);
+    if (!readyForForwardTurn()) return;
     beginDrag(screenWidth, screenHeight);
     if (pager->sheetOnMovement()) pager->sheetPass();
 }
@@ -316,20 +322,34 @@ void ORVENG::changingOrientation() {
     rt::tweens().killTweensOf(cortina.get());
     cortina->setVisible(true);
     cortina->setAlpha(0);
+    orientationFading_ = true;
+    orientationAfterPass_ = false;
     rt::TweenOptions opts;
     opts.onComplete = [this] {
-        if (device->isPortraitView) {
-            changeMode("book");
-            device->updateOrientation(stageContainer.get());
-        } else if (!lockedInDead) {
-            changeMode("map");
-            device->updateOrientation(stageContainer.get());
-        } else {
-            cortina->setAlpha(0);
-            cortina->setVisible(false);
+        orientationFading_ = false;
+        // Switching under a running pass would turn the gestures off before the pass's
+        // end turns them on again in the map.
+        if (pager->onPaging) {
+            orientationAfterPass_ = true;
+            return;
         }
+        orientationCurtainBlack();
     };
     rt::tweenTo(cortina, 1, {rt::prop::alpha(cortina, 1)}, std::move(opts));
+}
+
+void ORVENG::orientationCurtainBlack() {
+    orientationAfterPass_ = false;
+    if (device->isPortraitView) {
+        changeMode("book");
+        device->updateOrientation(stageContainer.get());
+    } else if (!lockedInDead) {
+        changeMode("map");
+        device->updateOrientation(stageContainer.get());
+    } else {
+        cortina->setAlpha(0);
+        cortina->setVisible(false);
+    }
 }
 
 void ORVENG::changeMode(const std::string& newMode) {

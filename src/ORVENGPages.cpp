@@ -159,7 +159,7 @@ void ORVENG::finishGotoPage() {
     pathInfo->save(*status);
     soundplanning->load(static_cast<unsigned>(std::max(0, pathInfo->currentPageNum)));
     if (current) pager->updateSensorSize(current->pagerPercentDimension);
-    if (cortina) {
+    if (cortina && !orientationFading_ && !orientationAfterPass_) {
         if (cortina->visible()) {
             showCortina(false, 1, 0);
         } else {

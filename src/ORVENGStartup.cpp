@@ -426,6 +426,7 @@ void ORVENG::showRestarting(bool show) {
 void ORVENG::showCortina(bool show, double time, double delay) {
     if (restarting || !cortina) return;
     rt::tweens().killTweensOf(cortina.get());
+    orientationFading_ = orientationAfterPass_ = false;  // a tilt's fade, if any, is cut short
     rt::TweenOptions opts;
     opts.delay = delay;
     if (show) {

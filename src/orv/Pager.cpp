@@ -190,6 +190,12 @@ void Pager::updateSensorSize(const std::vector<double>& d, double alpha) {
     changeSensorSize(1, d[2], d[3], alpha);
 }
 
+bool Pager::stripTakesFinger(unsigned sensor) const {
+    if (sensor > 1 || !enabledSensorPages) return false;
+    const double percent = pagerPercentDimension[2 * sensor];
+    return percent <= 0 || percent >= kFingerStripPercent;
+}
+
 void Pager::changeSensorSize(unsigned sensor, double Percent_DY, double Percent_y, double alpha) {
     if (sensor > 1) return;
     if (pagerPercentDimension[2 * sensor] == Percent_DY && pagerPercentDimension[2 * sensor + 1] == Percent_y) return;

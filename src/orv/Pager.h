@@ -45,6 +45,7 @@ public:
     bool onPaging = false;
     bool onBackPaging = false;
     static constexpr double MAXPASSTIME = 0.5;
+    static constexpr double kFingerStripPercent = 1;  // of the screen height
     bool enabledSensorPages = false;
     bool messageModeOn = false;
     std::array<rt::Point, 6> rP{};
@@ -64,6 +65,9 @@ public:
     void changeSensorSize(unsigned sensor = 0, double Percent_DY = -1, double Percent_y = -1, double alpha = 0);
     void upEvents(bool up = true);
     void enableSensorPages(bool enable);
+    // Whether strip 0 (forward) or 1 (back) is one a finger can find: a page that wants
+    // no strip sizes it to a sliver of a percent.
+    bool stripTakesFinger(unsigned sensor) const;
     void freezePages(bool freeze);
 
     // The sheet's part of the robot's `state` line.

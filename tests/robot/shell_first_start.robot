@@ -4,7 +4,7 @@
 state
 settle              # the intro page plays its video (or finds it missing), then reports
 state
-key Left            # back turn on the intro page: it has no predecessor on the path
+key Left            # the intro page has no back strip (and no predecessor on the path)
 frames 1
 state
 drag 1070 960 300 960 10

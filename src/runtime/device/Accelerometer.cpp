@@ -16,7 +16,7 @@ std::vector<Accelerometer*>& all() {
 
 }  // namespace
 
-Accelerometer::Accelerometer() { all().push_back(this); }
+Accelerometer::Accelerometer() : delivered_(g_reading) { all().push_back(this); }
 
 Accelerometer::~Accelerometer() {
     auto& list = all();
@@ -40,9 +40,15 @@ void Accelerometer::advance(double seconds) {
     // A long frame delivers one reading, not a burst of identical ones.
     if (sinceLast_ + 1e-9 >= intervalMs_) {
         sinceLast_ = std::min(sinceLast_ - intervalMs_, intervalMs_);
+        delivered_ = g_reading;
         auto fn = listener_;
         fn(g_reading);
     }
+}
+
+bool Accelerometer::readingWaiting() const {
+    if (!listener_) return false;
+    return delivered_.x != g_reading.x || delivered_.y != g_reading.y || delivered_.z != g_reading.z;
 }
 
 void setAccelerationReading(const AccelerationReading& r) { g_reading = r; }
@@ -65,8 +71,14 @@ void advanceAccelerometers(double seconds) {
     }
 }
 
+bool accelerometerReadingWaiting() {
+    return std::any_of(all().begin(), all().end(), [](const Accelerometer* a) { return a->readingWaiting(); });
+}
+
 namespace {
-[[maybe_unused]] const bool kStepRegistered = registerFrameStep(FrameStep::Sensors, {&advanceAccelerometers, {}});
+// A tilt the robot has set keeps `settle` going until the watcher has read it.
+[[maybe_unused]] const bool kStepRegistered =
+    registerFrameStep(FrameStep::Sensors, {&advanceAccelerometers, &accelerometerReadingWaiting});
 }  // namespace
 
 }  // namespace rt

@@ -34,11 +34,15 @@ public:
     bool listening() const { return static_cast<bool>(listener_); }
 
     void advance(double seconds);  // called for every accelerometer by advanceAccelerometers
+    // A listener is attached and the current reading differs from the last it had (or,
+    // before its first, from the one current when this accelerometer was made).
+    bool readingWaiting() const;
 
 private:
     double intervalMs_ = 100;
     double sinceLast_ = 0;
     std::function<void(const AccelerationReading&)> listener_;
+    AccelerationReading delivered_;
 };
 
 // What every accelerometer reads from now on.
@@ -51,5 +55,7 @@ std::optional<AccelerationReading> poseReading(const std::string& pose);
 
 // The host calls it once per frame.
 void advanceAccelerometers(double seconds);
+// Some listening accelerometer has a new reading still to deliver.
+bool accelerometerReadingWaiting();
 
 }  // namespace rt
