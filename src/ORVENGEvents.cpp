@@ -294,12 +294,12 @@ void ORVENG::captureThumbNail(unsigned pageNum) {
         Page* page = getLoadedPageReference(static_cast<int>(pageNum));
         const auto& marker = orv::PageCommonAssets::MapSelectPage;
         if (page && page->isSelection && marker) {
-            const int side = marker->width();
-            const double f = (fullW * 0.1 * 0.8) / side;
-            rt::BitmapData buffer(side, side, true, 0x00000000);
+            // Drawn over the page at the thumbnail's scale: a straight copy of a buffer the
+            // marker's unscaled size blacked out the page around it on small screens.
+            const double f = (fullW * 0.1 * 0.8) / marker->width();
             rt::Bitmap markerBitmap(marker, true);
-            rt::render::drawInto(buffer, markerBitmap, rt::Matrix::scaling(f, f));
-            thumb->copyPixels(buffer, {0, 0, side, side}, 0, thumbH / 4);
+            rt::render::drawInto(*thumb, markerBitmap,
+                                 rt::Matrix::translation(0, thumbH / 4).after(rt::Matrix::scaling(f, f)));
         }
         thumbPages[pageNum] = std::make_shared<rt::Bitmap>(thumb);
         status->saveThumb(pageNum, *thumb);

@@ -1,6 +1,7 @@
 // Thumbnails the shell captures after forward turns, as files in the data folder.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 #include <vector>
 
@@ -71,6 +72,37 @@ TEST(ShellThumbnails, ATurnOntoADeathPageCapturesNone) {
     EXPECT_EQ(modes, (std::vector<unsigned>{0, 1, 3}));
     EXPECT_FALSE(rt::fileExists(ShellWorld::thumbFile(15)));
     EXPECT_FALSE(rt::fileExists(ShellWorld::thumbFile(13)));  // the restore captures nothing either
+}
+
+// On a small screen the fork's marker is scaled down: the page stays visible around it.
+TEST(ShellThumbnails, AForkThumbnailOnASmallScreenShowsThePageAroundTheMarker) {
+    const int w = 540, h = 960;
+    ShellWorld world(w, h);
+    world.beforeStartOnPath({0, 0, 105, 0, 1, 2, 106, 3});
+    world.start();
+    world.settle();
+    world.turnForward();
+    ASSERT_EQ(world.shell().pathInfo->currentPageNum, 4);
+    const auto thumb = orv::decodeThumbnail(rt::readFile(ShellWorld::thumbFile(4)));
+    ASSERT_TRUE(thumb);
+    const int tw = w / 10, th = h / 10;
+    ASSERT_EQ(thumb->width, tw);
+    ASSERT_EQ(thumb->height, th);
+    const auto at = [&](int x, int y) { return thumb->argb[static_cast<std::size_t>(y * tw + x)]; };
+    // The marker spans 80% of the width from a quarter of the height down.
+    const int markerBottom = th / 4 + static_cast<int>(std::ceil(tw * 0.8)) + 1;
+    int black = 0, total = 0;
+    std::set<std::uint32_t> colours;
+    for (int y = markerBottom; y < th; ++y) {
+        for (int x = 0; x < tw; ++x) {
+            black += at(x, y) == 0xFF000000u;
+            colours.insert(at(x, y));
+            ++total;
+        }
+    }
+    EXPECT_LT(black, total / 10);
+    EXPECT_GT(colours.size(), 16u);
+    EXPECT_NE(at(tw - 1, th - 1), 0xFF000000u);
 }
 
 }  // namespace

@@ -24,8 +24,8 @@ public:
     static constexpr int W = 1080;
     static constexpr int H = 1920;
 
-    ShellWorld() {
-        const rt::HostOptions options = headlessOptions(GW_SOURCE_DIR "/book", data_.path(), W, H);
+    explicit ShellWorld(int width = W, int height = H) : width_(width), height_(height) {
+        const rt::HostOptions options = headlessOptions(GW_SOURCE_DIR "/book", data_.path(), width, height);
         runner_ = std::make_unique<rt::AppRunner>(&makeApp, options, rt::makeNullSoundSystem(options.bookDir));
     }
     // The accelerometer is the process's: the next test starts upright.
@@ -70,8 +70,8 @@ public:
     }
     // A finger on the forward strip, lifted at once left of the middle: the turn completes.
     void turnForward() {
-        stage().touchDown(W - 10, H / 2.0);
-        stage().touchUp(100, H / 2.0);
+        stage().touchDown(width_ - 10, height_ / 2.0);
+        stage().touchUp(width_ / 10.0, height_ / 2.0);
         settle();
     }
 
@@ -97,6 +97,7 @@ private:
     static std::unique_ptr<rt::App> makeApp() { return std::make_unique<ShellApp>(); }
     static inline ORVENG* current = nullptr;
 
+    int width_, height_;
     TempDir data_;
     std::unique_ptr<rt::AppRunner> runner_;
 };
