@@ -87,6 +87,8 @@ Flags parseFlags(const std::vector<std::string>& args, const std::string& defaul
         } else if (name == "--script") {
             f.options.script = takeValue();
             f.options.headless = true;
+        } else if (name == "--draw") {
+            f.options.drawFrames = true;
         } else if (name == "--load-frames") {
             int n = 0;
             if (!parseInt(takeValue(), n) || n < 1) throw FlagError("--load-frames wants a whole number from 1; got '" + value + "'");
@@ -94,7 +96,7 @@ Flags parseFlags(const std::vector<std::string>& args, const std::string& defaul
         } else {
             throw FlagError("unknown option '" + args[i] + "'");
         }
-        if (hasValue && (name == "--help" || name == "--version" || name == "--headless"))
+        if (hasValue && (name == "--help" || name == "--version" || name == "--headless" || name == "--draw"))
             throw FlagError(name + " takes no value");
     }
     if (f.help || f.version || f.check) return f;
@@ -106,7 +108,8 @@ Flags parseFlags(const std::vector<std::string>& args, const std::string& defaul
 
 std::string usage(const std::string& defaultBook) {
     return "usage: gloamwick [--book DIR] [--data DIR] [--size WxH] [--platform desktop|android|ios]\n"
-           "                 [--headless] [--script FILE|-] [--load-frames N] [--help] [--version]\n"
+           "                 [--headless] [--script FILE|-] [--load-frames N] [--draw]\n"
+           "                 [--help] [--version]\n"
            "       gloamwick check [--book DIR]\n"
            "\n"
            "  check              load everything the book must hold and list, file by file,\n"
@@ -122,6 +125,8 @@ std::string usage(const std::string& defaultBook) {
            "  --script FILE|-    run a robot script (docs/robot.md); implies --headless\n"
            "  --load-frames N    headless: a load started in frame k completes at the start of\n"
            "                     frame k+N (default 1)\n"
+           "  --draw             headless: draw every frame into a held screen as the window\n"
+           "                     does, so a script costs what a reading costs\n"
            "  --help             this text\n"
            "  --version          the version\n"
            "\n"

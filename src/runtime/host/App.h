@@ -21,6 +21,7 @@ struct HostOptions {
     bool headless = false;
     std::string script;    // robot script path, "-" for standard input
     int loadFrames = 1;    // headless: frames between starting a load and its completion
+    bool drawFrames = false;  // headless: draw every frame as the window does
 };
 
 class App {

@@ -14,9 +14,22 @@
 
 namespace rt::render {
 
+// The rows [begin, end) of a screen whose pixels a drawing may have changed.
+struct ChangedRows {
+    int begin = 0, end = 0;
+    bool empty() const { return begin >= end; }
+};
+
 // The whole screen: the stage's background colour, then its tree. `target` is the
-// stage's size; it is overwritten.
-void renderStage(const Stage& stage, BitmapData& target);
+// stage's size; it is overwritten. A screen held across frames (by a shared pointer)
+// is repainted only where the frame changed, and the rows that may differ from what
+// it held are returned.
+ChangedRows renderStage(const Stage& stage, BitmapData& target);
+
+// The whole screen drawn through `m` into a target of any size (a small copy of the
+// screen, drawn once at that size): the background colour, then the tree. `target` is
+// overwritten.
+void renderStageInto(const Stage& stage, BitmapData& target, const Matrix& m);
 
 // Draws `source` and its subtree into `target` through `m`, over what is there.
 // The source's own position, scale, rotation and alpha are not applied (its

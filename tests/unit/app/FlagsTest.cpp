@@ -34,7 +34,8 @@ TEST(Flags, DefaultsComeFromTheBookAndTheEnvironment) {
 TEST(Flags, EveryFlagInBothSpellings) {
     g_env = {{"HOME", "/h"}};
     auto f = parse({"--book", "b", "--data=d", "--size", "600x1000", "--platform=android", "--script", "s.robot",
-                    "--load-frames", "3"});
+                    "--load-frames", "3", "--draw"});
+    EXPECT_TRUE(f.options.drawFrames);
     EXPECT_EQ(f.options.bookDir, "b");
     EXPECT_TRUE(f.bookGiven);
     EXPECT_EQ(f.options.dataDir, "d");
@@ -65,6 +66,7 @@ TEST(Flags, BadFlagsSayWhatIsWrong) {
         {{"--load-frames", "0"}, "from 1"},
         {{"--headless"}, "--headless runs a robot script"},
         {{"--help=yes"}, "--help takes no value"},
+        {{"--draw=1"}, "--draw takes no value"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args[0]);
@@ -79,7 +81,7 @@ TEST(Flags, BadFlagsSayWhatIsWrong) {
 
 TEST(Flags, UsageListsTheFlagsAndTheWindowKeys) {
     const std::string u = app::usage("/usr/share/gloamwick/book");
-    for (const char* s : {"/usr/share/gloamwick/book", "--book", "--data", "--size", "--platform", "--headless", "--script", "--load-frames",
+    for (const char* s : {"/usr/share/gloamwick/book", "--book", "--data", "--size", "--platform", "--headless", "--script", "--load-frames", "--draw",
                           "--help", "--version", "F1", "Ctrl+Q"})
         EXPECT_NE(u.find(s), std::string::npos) << s;
 }

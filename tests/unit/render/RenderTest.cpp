@@ -1,7 +1,9 @@
 // The tree drawn into pixels: placement through transforms, opacity, bitmaps.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "runtime/display/Bitmap.h"
 #include "runtime/display/Stage.h"
@@ -122,4 +124,41 @@ TEST(RenderStage, AFlatOrBrokenPlacementDoesNotStopTheRestOfTheFrame) {
     render::renderStage(stage, screen);
     EXPECT_ARGB_NEAR(screen.getPixel32(2, 5), 0xFF000000, 0);
     EXPECT_ARGB_NEAR(screen.getPixel32(7, 5), 0xFF00FF00, 0);
+}
+
+// A small copy of the screen drawn once at its size looks like the full screen drawn
+// and then shrunk: same background, same places, same colours, give or take the
+// filtering along the edges.
+TEST(RenderStage, ASmallCopyDrawnAtItsSizeMatchesTheShrunkScreen) {
+    Stage stage(400, 600);
+    stage.setBackgroundColor(0x3060A0);
+    auto page = make<Bitmap>(std::make_shared<BitmapData>(200, 600, false, 0xFFC08040));
+    auto badge = make<Bitmap>(std::make_shared<BitmapData>(80, 80, false, 0xFF20F020));
+    badge->setPosition(260, 100);
+    auto half = make<Bitmap>(std::make_shared<BitmapData>(400, 100, false, 0xFFFFFFFF));
+    half->setAlpha(0.5);
+    half->setPosition(0, 400);
+    for (const auto& o : std::vector<DisplayObjectPtr>{page, badge, half}) stage.addChild(o);
+
+    BitmapData screen(400, 600, false, 0xFF000000);
+    render::renderStage(stage, screen);
+    BitmapData shrunk(40, 60, false, 0xFF000000);
+    Bitmap screenBitmap(std::make_shared<BitmapData>(screen), true);
+    render::drawInto(shrunk, screenBitmap, Matrix::scaling(0.1, 0.1));
+    BitmapData small(40, 60, false, 0xFF000000);
+    render::renderStageInto(stage, small, Matrix::scaling(0.1, 0.1));
+
+    int far = 0;
+    for (int y = 0; y < 60; ++y)
+        for (int x = 0; x < 40; ++x) {
+            const std::uint32_t a = shrunk.getPixel32(x, y), b = small.getPixel32(x, y);
+            int worst = 0;
+            for (int shift : {0, 8, 16}) worst = std::max(worst, std::abs(int((a >> shift) & 255) - int((b >> shift) & 255)));
+            if (worst > 8) ++far;
+        }
+    // Only the pixels along the pictures' edges may differ by more than a little.
+    EXPECT_LE(far, 40);
+    EXPECT_EQ(small.getPixel32(5, 5) & 0xFFFFFF, 0xC08040u);
+    EXPECT_EQ(small.getPixel32(35, 5) & 0xFFFFFF, 0x3060A0u);
+    EXPECT_EQ(small.getPixel32(30, 14) & 0xFFFFFF, 0x20F020u);
 }

@@ -1,5 +1,6 @@
 #include "runtime/host/headless/Robot.h"
 
+#include <chrono>
 #include <cmath>
 #include <iostream>
 
@@ -8,6 +9,26 @@
 #include "runtime/host/Screenshot.h"
 
 namespace rt {
+namespace {
+
+double secondsSince(std::chrono::steady_clock::time_point t) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t).count();
+}
+
+}  // namespace
+
+Robot::Robot(AppRunner& runner, std::ostream& out) : runner_(runner), out_(out) {
+    if (runner.options().drawFrames)
+        screen_ = std::make_unique<HeldScreen>(runner.stage().stageWidth(), runner.stage().stageHeight());
+}
+
+// The window delivers input inside the frame that follows it: it is that frame's cost.
+template <class F>
+void Robot::input(F&& deliver) {
+    const auto start = std::chrono::steady_clock::now();
+    deliver();
+    inputSeconds_ += secondsSince(start);
+}
 
 void Robot::run(const std::vector<RobotCommand>& script) {
     for (const auto& c : script) {
@@ -38,27 +59,27 @@ void Robot::execute(const RobotCommand& c) {
     } else if (name == "settle") {
         settle(c.words.size() > 1 ? robotCount(c, 1, "frame limit") : kDefaultSettleFrames);
     } else if (name == "down") {
-        stage.touchDown(num(1), num(2));
+        input([&] { stage.touchDown(num(1), num(2)); });
     } else if (name == "move") {
-        stage.touchMove(num(1), num(2));
+        input([&] { stage.touchMove(num(1), num(2)); });
     } else if (name == "up") {
-        stage.touchUp(num(1), num(2));
+        input([&] { stage.touchUp(num(1), num(2)); });
     } else if (name == "tap") {
-        stage.touchDown(num(1), num(2));
+        input([&] { stage.touchDown(num(1), num(2)); });
         frames(1);
-        stage.touchUp(num(1), num(2));
+        input([&] { stage.touchUp(num(1), num(2)); });
     } else if (name == "drag") {
         drag(num(1), num(2), num(3), num(4), robotCount(c, 5, "move count"));
     } else if (name == "tilt") {
-        setAccelerationReading(*poseReading(c.words[1]));
+        input([&] { setAccelerationReading(*poseReading(c.words[1])); });
     } else if (name == "accel") {
         setAccelerationReading({num(1), num(2), num(3)});
     } else if (name == "type") {
-        stage.textInput(c.typedText());
+        input([&] { stage.textInput(c.typedText()); });
     } else if (name == "key") {
-        stage.keyDown(c.words[1]);
+        input([&] { stage.keyDown(c.words[1]); });
     } else if (name == "app") {
-        notifyActivation(c.words[1] == "activate");
+        input([&] { notifyActivation(c.words[1] == "activate"); });
     } else if (name == "relaunch") {
         runner_.relaunch();
     } else if (name == "shot") {
@@ -69,13 +90,21 @@ void Robot::execute(const RobotCommand& c) {
 }
 
 void Robot::frames(int n) {
-    for (int i = 0; i < n; ++i) runner_.frame(kFrameSeconds);
+    for (int i = 0; i < n; ++i) frame();
+}
+
+void Robot::frame() {
+    const auto start = std::chrono::steady_clock::now();
+    runner_.frame(kFrameSeconds);
+    if (screen_) screen_->draw(runner_.stage());
+    if (watch_) watch_(inputSeconds_ + secondsSince(start));
+    inputSeconds_ = 0;
 }
 
 void Robot::settle(int most) {
     int run = 0;
     while (run < most && runner_.busy()) {
-        runner_.frame(kFrameSeconds);
+        frame();
         ++run;
     }
     if (runner_.busy())
@@ -84,14 +113,14 @@ void Robot::settle(int most) {
 
 void Robot::drag(double x1, double y1, double x2, double y2, int moves) {
     Stage& stage = runner_.stage();
-    stage.touchDown(x1, y1);
+    input([&] { stage.touchDown(x1, y1); });
     for (int i = 1; i <= moves; ++i) {
         frames(1);
         const double t = static_cast<double>(i) / moves;
-        stage.touchMove(x1 + (x2 - x1) * t, y1 + (y2 - y1) * t);
+        input([&] { stage.touchMove(x1 + (x2 - x1) * t, y1 + (y2 - y1) * t); });
     }
     frames(1);
-    stage.touchUp(x2, y2);
+    input([&] { stage.touchUp(x2, y2); });
 }
 
 void Robot::printState() {

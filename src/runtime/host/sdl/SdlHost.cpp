@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <iostream>
 #include <vector>
@@ -12,12 +13,12 @@
 #include "runtime/device/AppLifecycle.h"
 #include "runtime/display/BitmapData.h"
 #include "runtime/host/AppRunner.h"
+#include "runtime/host/HeldScreen.h"
 #include "runtime/host/sdl/DeviceSensor.h"
 #include "runtime/host/sdl/PointerInput.h"
 #include "runtime/host/sdl/ViewTurn.h"
 #include "runtime/host/sdl/WindowKeys.h"
 #include "runtime/host/sdl/WindowPlan.h"
-#include "runtime/render/Render.h"
 
 namespace rt {
 namespace {
@@ -57,10 +58,9 @@ struct SdlResources {
 
 class WindowHost {
 public:
-    WindowHost(SdlResources& sdl, AppRunner& runner) : sdl_(sdl), runner_(runner), pointer_(runner.stage()) {
-        const Stage& s = runner.stage();
-        screen_ = std::make_shared<BitmapData>(s.stageWidth(), s.stageHeight(), false, 0xFF000000);
-    }
+    WindowHost(SdlResources& sdl, AppRunner& runner)
+        : sdl_(sdl), runner_(runner), screen_(runner.stage().stageWidth(), runner.stage().stageHeight()),
+          pointer_(runner.stage()) {}
 
     void run() {
         const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
@@ -112,6 +112,7 @@ private:
                     pointer_.up(fingerOf(e.tfinger), fingerToScreen(e.tfinger));
                     break;
                 case SDL_WINDOWEVENT:
+                    stale_ = true;  // shown, exposed, resized: the window wants its picture again
                     if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                         pointer_.cancel();  // the finger cannot stay down where we no longer see it
                     } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
@@ -167,8 +168,9 @@ private:
         const bool swap = (turns % 2) != (turns_ % 2);
         turns_ = turns;
         int vw = 0, vh = 0;
-        turnedViewSize(screen_->width(), screen_->height(), turns_, vw, vh);
+        turnedViewSize(screen_.pixels().width(), screen_.pixels().height(), turns_, vw, vh);
         SDL_RenderSetLogicalSize(sdl_.renderer, vw, vh);
+        stale_ = true;
         if (swap) {
             int w = 0, h = 0;
             SDL_GetWindowSize(sdl_.window, &w, &h);
@@ -184,7 +186,7 @@ private:
         seenW_ = w;
         seenH_ = h;
         int vw = 0, vh = 0;
-        turnedViewSize(screen_->width(), screen_->height(), turns_, vw, vh);
+        turnedViewSize(screen_.pixels().width(), screen_.pixels().height(), turns_, vw, vh);
         const double aspect = static_cast<double>(vw) / vh;
         const int wantW = static_cast<int>(h * aspect + 0.5);
         const int wantH = static_cast<int>(w / aspect + 0.5);
@@ -206,44 +208,63 @@ private:
         SDL_GetWindowSize(sdl_.window, &w, &h);
         float lx = 0, ly = 0;
         SDL_RenderWindowToLogical(sdl_.renderer, static_cast<int>(f.x * w), static_cast<int>(f.y * h), &lx, &ly);
-        return viewToScreen({lx, ly}, screen_->width(), screen_->height(), turns_);
+        return viewToScreen({lx, ly}, screen_.pixels().width(), screen_.pixels().height(), turns_);
     }
 
     Point toScreen(int x, int y) const {
-        return viewToScreen({static_cast<double>(x), static_cast<double>(y)}, screen_->width(), screen_->height(),
+        return viewToScreen({static_cast<double>(x), static_cast<double>(y)}, screen_.pixels().width(), screen_.pixels().height(),
                             turns_);
     }
 
     void present() {
-        const Stage& stage = runner_.stage();
-        // Drawing is the frame's dearest step: skip it while nothing on the stage changed.
-        if (!drawn_ || stage.drawVersion() != drawnVersion_) {
-            render::renderStage(stage, *screen_);
-            SDL_UpdateTexture(sdl_.texture, nullptr, screen_->data(), screen_->stride());
-            drawnVersion_ = stage.drawVersion();
-            drawn_ = true;
+        ++frames_;
+        // Drawing is the frame's dearest step: skip it while nothing on the stage changed,
+        // and upload only the rows that did.
+        if (screen_.draw(runner_.stage())) {
+            const render::ChangedRows rows = screen_.changedRows();
+            if (!rows.empty()) {
+                const BitmapData& p = screen_.pixels();
+                const SDL_Rect band{0, rows.begin, p.width(), rows.end - rows.begin};
+                const auto* first = reinterpret_cast<const std::uint8_t*>(p.data()) + std::ptrdiff_t(rows.begin) * p.stride();
+                SDL_UpdateTexture(sdl_.texture, &band, first, p.stride());
+                uploadedRows_ += std::uint64_t(band.h);
+                stale_ = true;
+            }
         }
+        // A phone's battery: the window is not presented again while no pixel changed.
+        if (!stale_) return;
+        stale_ = false;
+        ++presented_;
         SDL_SetRenderDrawColor(sdl_.renderer, 0, 0, 0, 255);
         SDL_RenderClear(sdl_.renderer);
         int vw = 0, vh = 0;
-        turnedViewSize(screen_->width(), screen_->height(), turns_, vw, vh);
-        const SDL_Rect dst{(vw - screen_->width()) / 2, (vh - screen_->height()) / 2, screen_->width(),
-                           screen_->height()};
+        turnedViewSize(screen_.pixels().width(), screen_.pixels().height(), turns_, vw, vh);
+        const SDL_Rect dst{(vw - screen_.pixels().width()) / 2, (vh - screen_.pixels().height()) / 2,
+                           screen_.pixels().width(), screen_.pixels().height()};
         SDL_RenderCopyEx(sdl_.renderer, sdl_.texture, nullptr, &dst, 90.0 * turns_, nullptr, SDL_FLIP_NONE);
         SDL_RenderPresent(sdl_.renderer);
     }
 
+public:
+    // With GLOAMWICK_FRAME_STATS set, how many frames ran, were drawn and were presented.
+    void reportFrames() const {
+        if (!std::getenv("GLOAMWICK_FRAME_STATS")) return;
+        std::cerr << "window: " << frames_ << " frames, " << screen_.drawings() << " drawn, " << presented_
+                  << " presented, " << uploadedRows_ << " rows uploaded\n";
+    }
+
+private:
     SdlResources& sdl_;
     DeviceSensor sensor_;
     AppRunner& runner_;
-    BitmapDataPtr screen_;
+    HeldScreen screen_;
     PointerInput pointer_;
     bool quit_ = false;
     bool active_ = true;
-    bool drawn_ = false;
-    std::uint64_t drawnVersion_ = 0;
     int turns_ = 0;
     int seenW_ = 0, seenH_ = 0;
+    bool stale_ = true;  // the window shows something other than the screen
+    std::uint64_t frames_ = 0, presented_ = 0, uploadedRows_ = 0;
 };
 
 WindowPlan planForDisplay(const HostOptions& options) {
@@ -294,6 +315,7 @@ int runWindow(AppFactory factory, HostOptions options) {
     runner.start();
     WindowHost host(sdl, runner);
     host.run();
+    host.reportFrames();
     return 0;
 }
 

@@ -85,6 +85,18 @@ bool DirectFrame::moving(const DisplayObject& o, const Matrix& m) {
     return it != last.end() && !(it->second == m);
 }
 
+std::pair<int, int> DirectFrame::paintedRows() const {
+    if (!spansFound_ || cairoDraws_) return {0, height()};
+    int begin = height(), end = 0;
+    for (int y = 0; y < height(); ++y) {
+        const raster::Run& d = damage_[std::size_t(y)];
+        if (d.begin >= d.end) continue;
+        begin = std::min(begin, y);
+        end = y + 1;
+    }
+    return begin < end ? std::pair{begin, end} : std::pair{0, 0};
+}
+
 void DirectFrame::findSpans() {
     spansFound_ = true;
     const std::size_t n = items_.size(), rows = std::size_t(height());

@@ -12,6 +12,7 @@
 #include <optional>
 #include <span>
 #include <unordered_map>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -68,6 +69,10 @@ public:
     // those items are then already painted when they are met.
     void paint(const DirectItem& item);
     void paintBackground(std::uint32_t rgb);
+
+    // The rows [first, second) this frame painted (all of them unless only what
+    // changed since the frame before was painted).
+    std::pair<int, int> paintedRows() const;
 
     // Whether `o` was drawn through another matrix in the previous frame (first
     // sight counts as at rest). Pictures in motion take the cheap filter.

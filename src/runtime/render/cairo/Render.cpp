@@ -8,34 +8,56 @@
 
 namespace rt::render {
 
-void renderStage(const Stage& stage, BitmapData& target) {
+void renderStageInto(const Stage& stage, BitmapData& target, const Matrix& m) {
     prepareTree(stage);
     const DisplayObject* under = stage.underlay().get();
     if (under) prepareTree(*under);
     SurfaceHandle surface = surfaceFor(target);
     ContextHandle cr(cairo_create(surface.get()));
     const std::uint32_t bg = stage.backgroundColor();
-    TreeRenderer r(cr.get(), {});
-    std::optional<DirectFrame> frame;  // ends after the screen is marked changed below
-    if (target.transparent()) {
-        cairo_set_source_rgb(cr.get(), ((bg >> 16) & 255) / 255.0, ((bg >> 8) & 255) / 255.0, (bg & 255) / 255.0);
-        cairo_set_operator(cr.get(), CAIRO_OPERATOR_SOURCE);
-        cairo_paint(cr.get());
-        cairo_set_operator(cr.get(), CAIRO_OPERATOR_OVER);
-        if (under) r.drawChild(*under, {}, 1);
-        r.drawContent(stage, {}, 1);
-    } else {
-        // An opaque screen: pictures and bands go straight into its pixels, and
-        // nothing is drawn under an opaque picture, the background included.
-        frame.emplace(target, surface.get());
-        r.planDirect(stage, *frame, under);
-        frame->paintBackground(bg & 0xFFFFFF);
-        if (under) r.drawChild(*under, {}, 1);
-        r.drawContent(stage, {}, 1);
+    cairo_set_source_rgb(cr.get(), ((bg >> 16) & 255) / 255.0, ((bg >> 8) & 255) / 255.0, (bg & 255) / 255.0);
+    cairo_set_operator(cr.get(), CAIRO_OPERATOR_SOURCE);
+    cairo_paint(cr.get());
+    cairo_set_operator(cr.get(), CAIRO_OPERATOR_OVER);
+    if (drawable(m)) {
+        TreeRenderer r(cr.get(), m);
+        if (under) r.drawChild(*under, m, 1);
+        r.drawContent(stage, m, 1);
     }
     cr.reset();
     cairo_surface_flush(surface.get());
     target.markChanged();
+}
+
+ChangedRows renderStage(const Stage& stage, BitmapData& target) {
+    if (target.transparent()) {
+        renderStageInto(stage, target, {});
+        return {0, target.height()};
+    }
+    prepareTree(stage);
+    const DisplayObject* under = stage.underlay().get();
+    if (under) prepareTree(*under);
+    SurfaceHandle surface = surfaceFor(target);
+    ContextHandle cr(cairo_create(surface.get()));
+    TreeRenderer r(cr.get(), {});
+    ChangedRows changed;
+    {
+        // An opaque screen: pictures and bands go straight into its pixels, and
+        // nothing is drawn under an opaque picture, the background included. The
+        // frame ends after the screen is marked changed.
+        std::optional<DirectFrame> frame;
+        frame.emplace(target, surface.get());
+        r.planDirect(stage, *frame, under);
+        frame->paintBackground(stage.backgroundColor() & 0xFFFFFF);
+        if (under) r.drawChild(*under, {}, 1);
+        r.drawContent(stage, {}, 1);
+        const auto [begin, end] = frame->paintedRows();
+        changed = {begin, end};
+        cr.reset();
+        cairo_surface_flush(surface.get());
+        target.markChanged();
+    }
+    return changed;
 }
 
 void drawInto(BitmapData& target, const DisplayObject& source, const Matrix& m, BlendMode mode) {

@@ -1,0 +1,96 @@
+// Every frame of a reading at 1080x1920, drawn as the window host draws it (into a
+// held screen, repainting what changed), timed from the input that came before it to
+// the end of its drawing. Prints the frames' p50, p99 and worst as multiples of one
+// full-screen memcpy measured in the same run, and how many frames miss 30 and 60
+// frames a second.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <sstream>
+#include <vector>
+
+#include "RatioReporter.h"
+#include "app/ReaderApp.h"
+#include "runtime/files/Files.h"
+#include "runtime/host/AppRunner.h"
+#include "runtime/host/headless/HeadlessHost.h"
+#include "runtime/host/headless/Robot.h"
+#include "runtime/host/headless/RobotScript.h"
+#include "runtime/tween/Random.h"
+
+namespace {
+
+constexpr int W = 1080;
+constexpr int H = 1920;
+
+const std::filesystem::path kSource = GW_SOURCE_DIR;
+
+std::vector<double>& frameSeconds() {
+    static std::vector<double> all;
+    return all;
+}
+
+std::string stateAtEnd;
+
+void BM_ReaderFrames(benchmark::State& state) {
+    const auto script = rt::parseRobotScript(rt::readTextFile(kSource / "bench/reader_frames.robot"));
+    for (auto _ : state) {
+        const auto data = std::filesystem::temp_directory_path() / "gloamwick-reader-frames";
+        std::filesystem::remove_all(data);
+        rt::HostOptions options;
+        options.bookDir = (kSource / "book").string();
+        options.dataDir = data.string();
+        options.width = W;
+        options.height = H;
+        options.headless = true;
+        options.drawFrames = true;
+        rt::random().reseed(rt::kHeadlessRandomSeed);
+        rt::AppRunner runner(&app::makeReaderApp, options, rt::makeNullSoundSystem(options.bookDir),
+                             [](rt::Stage& s) { return rt::makeFfmpegVideoSystem(s, rt::VideoClock::Virtual); });
+        runner.start();
+        std::ostringstream out;
+        rt::Robot robot(runner, out);
+        std::vector<double> frames;
+        robot.watchFrames([&](double s) { frames.push_back(s); });
+        robot.run(script);
+        stateAtEnd = out.str();
+        frameSeconds().insert(frameSeconds().end(), frames.begin(), frames.end());
+        std::filesystem::remove_all(data);
+    }
+}
+
+void BM_MemcpyFrame(benchmark::State& state) { gwbench::memcpyFrames(state, W, H); }
+
+BENCHMARK(BM_MemcpyFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReaderFrames)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+double quantile(std::vector<double> v, double q) {
+    std::sort(v.begin(), v.end());
+    return v[std::min(v.size() - 1, static_cast<std::size_t>(q * double(v.size())))];
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    gwbench::RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    const auto& all = frameSeconds();
+    const auto memcpy = reporter.seconds.find("BM_MemcpyFrame");
+    if (all.empty() || memcpy == reporter.seconds.end() || memcpy->second <= 0) {
+        std::printf("reader frames: not measured (run both BM_ReaderFrames and BM_MemcpyFrame)\n");
+        return 0;
+    }
+    const double m = memcpy->second;
+    const auto over = [&](double s) { return std::count_if(all.begin(), all.end(), [s](double f) { return f > s; }); };
+    std::printf("reader frames: p50 %.3g, p99 %.3g, worst %.3g memcpy frames (one memcpy %.3f ms)\n",
+                quantile(all, 0.5) / m, quantile(all, 0.99) / m, quantile(all, 1.0) / m, m * 1e3);
+    std::printf("reader frames: %zu frames, %ld over 16.7 ms, %ld over 33.3 ms, worst %.1f ms\n", all.size(),
+                long(over(1.0 / 60)), long(over(1.0 / 30)), quantile(all, 1.0) * 1e3);
+    std::printf("reader state at the end: %.400s\n", stateAtEnd.c_str());
+    return 0;
+}
