@@ -32,7 +32,7 @@ public:
     SharingService* sharing() override {
         // Sharing by address is the desktop's; other platforms' services are their own.
         if (devicePlatform() != DevicePlatform::Desktop) return nullptr;
-        if (!sharing_) sharing_ = makeWebSharing([this](const std::string& address) { return launch(address); });
+        if (!sharing_) sharing_ = makeWebSharing([](const std::string& address) { return launch(address); });
         return sharing_.get();
     }
 
