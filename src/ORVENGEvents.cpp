@@ -9,6 +9,7 @@
 #include "orv/StatusJson.h"
 #include "orv/Tracking.h"
 #include "pages/PageMapBook.h"
+#include "runtime/async/AsyncQueue.h"
 #include "runtime/native/Native.h"
 #include "runtime/text/TextField.h"
 #include "runtime/render/Render.h"
@@ -285,12 +286,10 @@ void ORVENG::captureThumbNail(unsigned pageNum) {
     pager->enableSensorPages(false);
     try {
         const int fullW = stage_.stageWidth(), fullH = stage_.stageHeight();
-        rt::BitmapData screen(fullW, fullH, false, 0xFF000000);
-        rt::render::renderStage(stage_, screen);
         const int thumbW = static_cast<int>(fullW * 0.1), thumbH = static_cast<int>(fullH * 0.1);
         auto thumb = std::make_shared<rt::BitmapData>(thumbW, thumbH, false, 0xFF000000);
-        rt::Bitmap screenBitmap(std::make_shared<rt::BitmapData>(screen), true);
-        rt::render::drawInto(*thumb, screenBitmap, rt::Matrix::scaling(0.1, 0.1));
+        // Drawn once at the thumbnail's size: the whole screen would cost a frame and more.
+        rt::render::renderStageInto(stage_, *thumb, rt::Matrix::scaling(0.1, 0.1));
         Page* page = getLoadedPageReference(static_cast<int>(pageNum));
         const auto& marker = orv::PageCommonAssets::MapSelectPage;
         if (page && page->isSelection && marker) {
@@ -302,7 +301,15 @@ void ORVENG::captureThumbNail(unsigned pageNum) {
                                  rt::Matrix::translation(0, thumbH / 4).after(rt::Matrix::scaling(f, f)));
         }
         thumbPages[pageNum] = std::make_shared<rt::Bitmap>(thumb);
-        status->saveThumb(pageNum, *thumb);
+        // Encoded and written by a worker, which only reads the picture: nobody changes it now.
+        rt::asyncQueue().run([pageNum, thumb]() -> rt::AsyncQueue::Completion {
+            try {
+                orv::Status::saveThumb(pageNum, *thumb);
+            } catch (const std::exception& e) {
+                std::cerr << "gloamwick: thumbnails: page " << pageNum << ": " << e.what() << "\n";
+            }
+            return {};
+        });
         if (mapBook) {
             auto* node = mapBook->getNodeByPageNum(static_cast<int>(pageNum));
             if (node && !node->thumb) node->addBitmap(thumbPages[pageNum]);

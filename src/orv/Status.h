@@ -43,7 +43,7 @@ public:
 
     void removeThumb();
     // False (with a warning) when the file could not be written.
-    bool saveThumb(unsigned pageNum, const rt::BitmapData& pixels);
+    static bool saveThumb(unsigned pageNum, const rt::BitmapData& pixels);  // any thread
     // The thumbnail shown at width x height, or none when there is no readable one.
     rt::BitmapPtr loadThumb(unsigned pageNum, int width, int height) const;
 

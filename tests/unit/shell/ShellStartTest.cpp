@@ -44,6 +44,8 @@ TEST_P(ShellStartForgets, TheStoreAndTheThumbnails) {
     world.frames(1);
     EXPECT_TRUE(shell.stageContainer->visible());
     EXPECT_TRUE(shell.pager->enabledSensorPages);
+    EXPECT_NE(shell.thumbPages[105], nullptr);
+    world.settle();  // the file is a worker's
     EXPECT_TRUE(rt::fileExists(ShellWorld::thumbFile(105)));
 }
 
