@@ -10,6 +10,7 @@
 #include "orv/Tracking.h"
 #include "pages/PageMapBook.h"
 #include "runtime/async/AsyncQueue.h"
+#include "runtime/common/Utf8.h"
 #include "runtime/native/Native.h"
 #include "runtime/text/TextField.h"
 #include "runtime/render/Render.h"
@@ -414,6 +415,30 @@ void collectShownTexts(const rt::DisplayObject* o, rt::Json& out) {
     }
 }
 
+constexpr double kTextGutters = 4;  // a 2 px gutter above and below the lines
+
+// Where each shown text box (a paragraph, a choice label) lies on the screen, as
+// [x, y, width, height] in screen pixels, with the first words of its text.
+void collectTextBoxes(const rt::DisplayObject* o, rt::Json& out) {
+    if (!o || !o->visible() || o->alpha() <= 0) return;
+    if (auto* field = dynamic_cast<const rt::TextField*>(o)) {
+        if (field->text().empty()) return;
+        // The box's width (the text wraps in it) and the height its lines take: a box
+        // is often made taller than its words.
+        rt::Rect box = field->ownBounds();
+        box.height = std::min(box.height, field->textHeight() + kTextGutters);
+        const rt::Rect r = field->concatenatedMatrix().applyToRect(box);
+        const auto px = [](double v) { return std::round(v * 10) / 10; };
+        const std::string& text = field->text();
+        const std::string words = text.substr(0, rt::utf8::offsetOf(text, 24));
+        out.push_back({{"text", words}, {"rect", {px(r.x), px(r.y), px(r.width), px(r.height)}}});
+        return;
+    }
+    if (auto* sprite = dynamic_cast<const rt::Sprite*>(o)) {
+        for (const auto& child : sprite->children()) collectTextBoxes(child.get(), out);
+    }
+}
+
 }  // namespace
 
 void ORVENG::describeState(rt::Json& state) const {
@@ -467,6 +492,18 @@ void ORVENG::describeState(rt::Json& state) const {
             collectShownTexts(page->container.get(), texts);
             collectShownTexts(page->containerOverPage.get(), texts);
             state["pageTexts"] = texts;
+            rt::Json boxes = rt::Json::array();
+            collectTextBoxes(page->container.get(), boxes);
+            collectTextBoxes(page->containerOverPage.get(), boxes);
+            state["textBoxes"] = boxes;
+            // The first words of every box that crosses an edge of the screen.
+            rt::Json off = rt::Json::array();
+            for (const auto& b : boxes) {
+                const auto& r = b["rect"];
+                const double x = r[0], y = r[1], w = r[2], h = r[3];
+                if (x < 0 || y < 0 || x + w > screenWidth || y + h > screenHeight) off.push_back(b["text"]);
+            }
+            state["textBoxesOffScreen"] = off;
         }
     }
     if (info) info->describeState(state);

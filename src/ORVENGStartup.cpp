@@ -235,7 +235,10 @@ void ORVENG::initORV(bool reset) {
         status->removeThumb();
         status->setValue("versionNumber", rt::StoreValue(status->getVersionNumberRunning()));
     }
-    appContainerScaleX = H / W / kBookAspect;
+    // Wider screens squeeze the book area; taller ones keep it at full width (stretched
+    // wider than the screen, the text and choices would run off both edges) and the pages
+    // are laid out on the taller page.
+    appContainerScaleX = std::min(1.0, H / W / kBookAspect);
 
     bookContent = std::make_unique<orv::Content>(*status, W, H, appContainerScaleX);
     std::string language = status->getValueAs<std::string>("language").value_or("");

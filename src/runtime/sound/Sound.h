@@ -88,8 +88,9 @@ public:
 // No device: positions advance by advance()'s seconds, and a playback ends once it has
 // played its file's real duration (read from the file once per path) times its repeats.
 std::unique_ptr<SoundSystem> makeNullSoundSystem(std::string bookDir);
-// Real output on the default device through SDL_mixer; null when no device can be opened.
-std::unique_ptr<SoundSystem> makeSdlSoundSystem(std::string bookDir);
+// Real output on the default device through SDL_mixer; null when no device can be opened,
+// with the reason in `whyNot` (the audio drivers' own complaints are kept off stderr).
+std::unique_ptr<SoundSystem> makeSdlSoundSystem(std::string bookDir, std::string* whyNot = nullptr);
 
 // The app's current backend, installed by the host; tests install their own. Before any is
 // installed it is a null backend on the working folder.

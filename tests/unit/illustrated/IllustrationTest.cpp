@@ -39,6 +39,11 @@ TEST(IllustrationFit, WideFitOverflowsThePageAndStaysRoughlyCentred) {
     EXPECT_NEAR(one.height, 2400, 1e-9);
     EXPECT_NEAR(one.x, -270 / 3.25, 1e-9);
     EXPECT_EQ(one.y, 0);
+    // A page taller than 16:9 widens the picture as much as it is heightened, centred.
+    const Placement tall = pages::illustrationFit(1239, 2200, 1239, 2200, 1080, 2400, 1);
+    EXPECT_NEAR(tall.height, 2400, 1e-9);
+    EXPECT_NEAR(tall.width / tall.height, 1080.0 / 1920, 1e-9);
+    EXPECT_NEAR(tall.x + tall.width / 2, 540, 1e-9);
     const Placement wide = pages::wideIllustrationFit(1239, 2200, 1080, 1920, 0.8);
     EXPECT_NEAR(wide.width, 1.25 * 1080 * 1.2, 1e-9);
     EXPECT_NEAR(wide.height, 1.25 * 1920 * 1.2, 1e-9);

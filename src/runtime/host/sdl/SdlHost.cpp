@@ -305,9 +305,10 @@ int runWindow(AppFactory factory, HostOptions options) {
     SDL_RenderSetLogicalSize(sdl.renderer, options.width, options.height);
     SDL_StartTextInput();
 
-    auto sound = makeSdlSoundSystem(options.bookDir);
+    std::string noSound;
+    auto sound = makeSdlSoundSystem(options.bookDir, &noSound);
     if (!sound) {
-        std::cerr << "gloamwick: no sound device; running silent\n";
+        std::cerr << "gloamwick: no sound device (" << noSound << "); running silent\n";
         sound = makeNullSoundSystem(options.bookDir);
     }
     AppRunner runner(factory, options, std::move(sound),

@@ -5,6 +5,8 @@
 // advance() after the decoder is ready, so no call of the reader waits for the disk.
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -27,6 +29,31 @@ constexpr int kChannels = 2;
 constexpr int kChunkFrames = 1024;
 
 double clampVolume(double v) { return std::clamp(v, 0.0, 1.0); }
+
+// ALSA and its plug-ins print a screenful to stderr when there is no device; the reader
+// is told in one line instead.
+class StderrMuted {
+public:
+    StderrMuted() {
+        std::fflush(stderr);
+        saved_ = ::dup(STDERR_FILENO);
+        const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (saved_ >= 0 && null >= 0) ::dup2(null, STDERR_FILENO);
+        if (null >= 0) ::close(null);
+    }
+    ~StderrMuted() {
+        std::fflush(stderr);
+        if (saved_ >= 0) {
+            ::dup2(saved_, STDERR_FILENO);
+            ::close(saved_);
+        }
+    }
+    StderrMuted(const StderrMuted&) = delete;
+    StderrMuted& operator=(const StderrMuted&) = delete;
+
+private:
+    int saved_ = -1;
+};
 
 // What the main, loader and audio threads share about one playback.
 struct Voice {
@@ -289,25 +316,29 @@ private:
 
 }  // namespace
 
-std::unique_ptr<SoundSystem> makeSdlSoundSystem(std::string bookDir) {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) < 0) {
-        std::fprintf(stderr, "sound: no audio: %s\n", SDL_GetError());
+std::unique_ptr<SoundSystem> makeSdlSoundSystem(std::string bookDir, std::string* whyNot) {
+    const auto fail = [whyNot](const char* what, const char* error) -> std::unique_ptr<SoundSystem> {
+        if (whyNot) *whyNot = std::string(what) + ": " + error;
         return nullptr;
-    }
-    // No changes allowed: SDL converts for the device, so the effect always gets 16-bit stereo.
-    if (Mix_OpenAudioDevice(kRate, AUDIO_S16SYS, kChannels, kChunkFrames, nullptr, 0) < 0) {
-        std::fprintf(stderr, "sound: cannot open the audio device: %s\n", Mix_GetError());
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return nullptr;
+    };
+    {
+        StderrMuted quiet;
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) < 0) return fail("no audio", SDL_GetError());
+        // No changes allowed: SDL converts for the device, so the effect always gets 16-bit stereo.
+        if (Mix_OpenAudioDevice(kRate, AUDIO_S16SYS, kChannels, kChunkFrames, nullptr, 0) < 0) {
+            auto none = fail("cannot open the audio device", Mix_GetError());
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            return none;
+        }
     }
     auto core = std::make_shared<SdlCore>();
     core->bookDir = std::move(bookDir);
     core->chunk = Mix_QuickLoad_RAW(core->silence.data(), static_cast<Uint32>(core->silence.size()));
     if (!core->chunk) {
-        std::fprintf(stderr, "sound: %s\n", Mix_GetError());
+        auto none = fail("no mixer chunk", Mix_GetError());
         Mix_CloseAudio();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return nullptr;
+        return none;
     }
     core->open = true;
     Mix_AllocateChannels(16);
