@@ -60,7 +60,9 @@ TEST(HeldScreen, DrawsOnlyChangesAndMatchesAFullRedraw) {
         // The rows said to have changed hold every changed pixel, and are not the whole screen.
         const rt::render::ChangedRows rows = screen.changedRows();
         EXPECT_FALSE(rows.empty());
-        if (band) EXPECT_LT(rows.end - rows.begin, 200) << x << "," << y;
+        if (band) {
+            EXPECT_LT(rows.end - rows.begin, 200) << x << "," << y;
+        }
         for (int row = 0; row < 200; ++row) {
             if (row >= rows.begin && row < rows.end) continue;
             EXPECT_TRUE(std::equal(before.begin() + row * 120, before.begin() + (row + 1) * 120, now.begin() + row * 120))
