@@ -60,10 +60,20 @@ void BM_ThumbnailDrawnSmall(benchmark::State& state) {
     }
 }
 
+void BM_ThumbnailDrawnQuick(benchmark::State& state) {
+    Page page;
+    for (auto _ : state) {
+        rt::BitmapData thumb(W / 10, H / 10, false, 0xFF000000);
+        rt::render::renderStageSmall(page.stage, thumb, rt::Matrix::scaling(0.1, 0.1));
+        benchmark::DoNotOptimize(thumb.data());
+    }
+}
+
 void BM_MemcpyFrame(benchmark::State& state) { gwbench::memcpyFrames(state, W, H); }
 
 BENCHMARK(BM_ThumbnailWholeScreenShrunk)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ThumbnailDrawnSmall)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ThumbnailDrawnQuick)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MemcpyFrame)->Unit(benchmark::kMillisecond);
 
 }  // namespace
@@ -75,6 +85,7 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     reporter.printRatio("thumbnail drawn small/memcpy ratio", "BM_ThumbnailDrawnSmall", "BM_MemcpyFrame");
+    reporter.printRatio("thumbnail drawn quick/memcpy ratio", "BM_ThumbnailDrawnQuick", "BM_MemcpyFrame");
     reporter.printRatio("thumbnail whole screen/memcpy ratio", "BM_ThumbnailWholeScreenShrunk", "BM_MemcpyFrame");
     return 0;
 }

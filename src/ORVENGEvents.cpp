@@ -290,7 +290,7 @@ void ORVENG::captureThumbNail(unsigned pageNum) {
         const int thumbW = static_cast<int>(fullW * 0.1), thumbH = static_cast<int>(fullH * 0.1);
         auto thumb = std::make_shared<rt::BitmapData>(thumbW, thumbH, false, 0xFF000000);
         // Drawn once at the thumbnail's size: the whole screen would cost a frame and more.
-        rt::render::renderStageInto(stage_, *thumb, rt::Matrix::scaling(0.1, 0.1));
+        rt::render::renderStageSmall(stage_, *thumb, rt::Matrix::scaling(0.1, 0.1));
         Page* page = getLoadedPageReference(static_cast<int>(pageNum));
         const auto& marker = orv::PageCommonAssets::MapSelectPage;
         if (page && page->isSelection && marker) {

@@ -31,6 +31,10 @@ ChangedRows renderStage(const Stage& stage, BitmapData& target);
 // overwritten.
 void renderStageInto(const Stage& stage, BitmapData& target, const Matrix& m);
 
+// The same, cheaper for a much smaller copy (a thumbnail): drawn through `m` scaled
+// twice with bilinear sampling, then each 2x2 block averaged into `target`.
+void renderStageSmall(const Stage& stage, BitmapData& target, const Matrix& m);
+
 // Draws `source` and its subtree into `target` through `m`, over what is there.
 // The source's own position, scale, rotation and alpha are not applied (its
 // children's are). Clip polygons, given in root coordinates, are taken relative

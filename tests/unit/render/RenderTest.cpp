@@ -147,18 +147,22 @@ TEST(RenderStage, ASmallCopyDrawnAtItsSizeMatchesTheShrunkScreen) {
     render::drawInto(shrunk, screenBitmap, Matrix::scaling(0.1, 0.1));
     BitmapData small(40, 60, false, 0xFF000000);
     render::renderStageInto(stage, small, Matrix::scaling(0.1, 0.1));
+    BitmapData quick(40, 60, false, 0xFF000000);
+    render::renderStageSmall(stage, quick, Matrix::scaling(0.1, 0.1));
 
+    for (const BitmapData* b : {&small, &quick}) {
     int far = 0;
     for (int y = 0; y < 60; ++y)
         for (int x = 0; x < 40; ++x) {
-            const std::uint32_t a = shrunk.getPixel32(x, y), b = small.getPixel32(x, y);
+            const std::uint32_t a = shrunk.getPixel32(x, y), c = b->getPixel32(x, y);
             int worst = 0;
-            for (int shift : {0, 8, 16}) worst = std::max(worst, std::abs(int((a >> shift) & 255) - int((b >> shift) & 255)));
+            for (int shift : {0, 8, 16}) worst = std::max(worst, std::abs(int((a >> shift) & 255) - int((c >> shift) & 255)));
             if (worst > 8) ++far;
         }
     // Only the pixels along the pictures' edges may differ by more than a little.
     EXPECT_LE(far, 40);
-    EXPECT_EQ(small.getPixel32(5, 5) & 0xFFFFFF, 0xC08040u);
-    EXPECT_EQ(small.getPixel32(35, 5) & 0xFFFFFF, 0x3060A0u);
-    EXPECT_EQ(small.getPixel32(30, 14) & 0xFFFFFF, 0x20F020u);
+    EXPECT_EQ(b->getPixel32(5, 5) & 0xFFFFFF, 0xC08040u);
+    EXPECT_EQ(b->getPixel32(35, 5) & 0xFFFFFF, 0x3060A0u);
+    EXPECT_EQ(b->getPixel32(30, 14) & 0xFFFFFF, 0x20F020u);
+    }
 }

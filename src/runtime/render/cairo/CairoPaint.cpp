@@ -11,9 +11,19 @@ bool wholePixels(const Matrix& m) {
     return m.isTranslationOnly() && m.tx == std::floor(m.tx) && m.ty == std::floor(m.ty);
 }
 
+thread_local bool quickSmoothing = false;
+
 cairo_filter_t filterFor(bool smooth, const Matrix& m) {
-    return smooth && !wholePixels(m) ? CAIRO_FILTER_GOOD : CAIRO_FILTER_NEAREST;
+    if (!smooth || wholePixels(m)) return CAIRO_FILTER_NEAREST;
+    return quickSmoothing ? CAIRO_FILTER_BILINEAR : CAIRO_FILTER_GOOD;
 }
+
+}  // namespace
+
+QuickSmoothing::QuickSmoothing() : was_(quickSmoothing) { quickSmoothing = true; }
+QuickSmoothing::~QuickSmoothing() { quickSmoothing = was_; }
+
+namespace {
 
 // Paints the current path with the current source at `alpha`.
 void fillPath(cairo_t* cr, double alpha) {

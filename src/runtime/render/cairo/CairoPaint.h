@@ -9,6 +9,19 @@
 
 namespace rt::render {
 
+// While one lives on this thread, smoothed pictures are sampled bilinearly instead of
+// by the full filter: for a small copy drawn at twice its size and then halved.
+class QuickSmoothing {
+public:
+    QuickSmoothing();
+    ~QuickSmoothing();
+    QuickSmoothing(const QuickSmoothing&) = delete;
+    QuickSmoothing& operator=(const QuickSmoothing&) = delete;
+
+private:
+    bool was_;
+};
+
 void paintBitmap(cairo_t* cr, const BitmapData& bmd, bool smoothing, const Matrix& m, double alpha);
 void paintGraphics(cairo_t* cr, const Graphics& g, const Matrix& m, double alpha);
 

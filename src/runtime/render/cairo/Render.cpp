@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "runtime/render/cairo/CairoPaint.h"
 #include "runtime/render/cairo/CairoSurface.h"
 #include "runtime/render/cairo/DirectFrame.h"
 #include "runtime/render/cairo/TreeRenderer.h"
@@ -26,6 +27,31 @@ void renderStageInto(const Stage& stage, BitmapData& target, const Matrix& m) {
     }
     cr.reset();
     cairo_surface_flush(surface.get());
+    target.markChanged();
+}
+
+void renderStageSmall(const Stage& stage, BitmapData& target, const Matrix& m) {
+    BitmapData twice(target.width() * 2, target.height() * 2, false, 0xFF000000);
+    {
+        QuickSmoothing quick;
+        renderStageInto(stage, twice, Matrix::scaling(2, 2).after(m));
+    }
+    const int from = twice.stride() / 4, to = target.stride() / 4;
+    for (int y = 0; y < target.height(); ++y) {
+        const std::uint32_t* a = twice.data() + std::ptrdiff_t(2 * y) * from;
+        const std::uint32_t* b = a + from;
+        std::uint32_t* out = target.data() + std::ptrdiff_t(y) * to;
+        for (int x = 0; x < target.width(); ++x) {
+            const std::uint32_t p[4] = {a[2 * x], a[2 * x + 1], b[2 * x], b[2 * x + 1]};
+            std::uint32_t px = 0xFF000000u;
+            for (int shift : {0, 8, 16}) {
+                std::uint32_t sum = 2;
+                for (std::uint32_t q : p) sum += (q >> shift) & 255;
+                px |= (sum / 4) << shift;
+            }
+            out[x] = px;
+        }
+    }
     target.markChanged();
 }
 
