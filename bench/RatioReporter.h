@@ -41,6 +41,16 @@ public:
     }
 };
 
+// Runs the benchmarks the command line asks for through the reporter; false (after saying
+// why) when the command line holds arguments Google Benchmark does not know.
+inline bool runBenchmarks(int argc, char** argv, RatioReporter& reporter) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return false;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return true;
+}
+
 // One frame of w x h 32-bit pixels copied per iteration.
 inline void memcpyFrames(benchmark::State& state, int w, int h) {
     std::vector<std::uint32_t> from(std::size_t(w) * h, 0xFF336699), to(std::size_t(w) * h);

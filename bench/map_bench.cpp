@@ -127,11 +127,8 @@ BENCHMARK(BM_MemcpyFrame)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     gwbench::RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    if (!gwbench::runBenchmarks(argc, argv, reporter)) return 1;
     reporter.printRatio("first map build/memcpy ratio", "BM_MapBuildFirst", "BM_MemcpyFrame");
     reporter.printRatio("map build again/memcpy ratio", "BM_MapBuild", "BM_MemcpyFrame");
     reporter.printRatio("map scroll frame/memcpy ratio", "BM_MapScrollFrame", "BM_MemcpyFrame");

@@ -218,11 +218,8 @@ BENCHMARK(BM_FramePart_DarkenBand)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     gwbench::RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    if (!gwbench::runBenchmarks(argc, argv, reporter)) return 1;
     reporter.printRatio("turn/memcpy ratio", "BM_RealTurnFrame", "BM_MemcpyFrame");
     reporter.printRatio("synthetic turn/memcpy ratio", "BM_PageTurnFrame", "BM_MemcpyFrame");
     return 0;

@@ -74,11 +74,8 @@ double quantile(std::vector<double> v, double q) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     gwbench::RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    if (!gwbench::runBenchmarks(argc, argv, reporter)) return 1;
     const auto& all = frameSeconds();
     const auto memcpy = reporter.seconds.find("BM_MemcpyFrame");
     if (all.empty() || memcpy == reporter.seconds.end() || memcpy->second <= 0) {

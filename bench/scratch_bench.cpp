@@ -33,11 +33,8 @@ BENCHMARK(BM_ScratchSegment)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     gwbench::RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    if (!gwbench::runBenchmarks(argc, argv, reporter)) return 1;
     reporter.printRatio("scratch segment/memcpy ratio", "BM_ScratchSegment", "BM_MemcpyFrame");
     return 0;
 }

@@ -79,11 +79,8 @@ BENCHMARK(BM_MemcpyFrame)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     gwbench::RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    if (!gwbench::runBenchmarks(argc, argv, reporter)) return 1;
     reporter.printRatio("thumbnail drawn small/memcpy ratio", "BM_ThumbnailDrawnSmall", "BM_MemcpyFrame");
     reporter.printRatio("thumbnail drawn quick/memcpy ratio", "BM_ThumbnailDrawnQuick", "BM_MemcpyFrame");
     reporter.printRatio("thumbnail whole screen/memcpy ratio", "BM_ThumbnailWholeScreenShrunk", "BM_MemcpyFrame");

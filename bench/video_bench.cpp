@@ -108,11 +108,8 @@ BENCHMARK(BM_VideoFrame)->Unit(benchmark::kMicrosecond)->Iterations(300);
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     gwbench::RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    if (!gwbench::runBenchmarks(argc, argv, reporter)) return 1;
     reporter.printRatio("video upload/memcpy ratio", "BM_VideoUpload", "BM_MemcpyFrame");
     reporter.printRatio("video frame/memcpy ratio", "BM_VideoFrame", "BM_MemcpyFrame");
     return 0;
