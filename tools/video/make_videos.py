@@ -21,9 +21,10 @@ ROOT = HERE.parent.parent
 sys.path.insert(0, str(ROOT / "tools" / "sounds"))
 from make_sounds import bell, wide  # noqa: E402
 from soxkit import Kit  # noqa: E402
+sys.path.insert(0, str(ROOT / "tools" / "art"))
+from make_art import font_env  # noqa: E402  (the book's fonts first, as the pictures use them)
 
 OUT = ROOT / "book" / "assets" / "movieclips"
-FONTS = ROOT / "book" / "assets" / "fonts"
 FPS = 30
 SIZE = (720, 1280)  # phones scale it to their screen; half the pixels of 1080x1920 to decode
 
@@ -114,19 +115,6 @@ VIDEOS = [
 
 def run(*cmd, env=None):
     subprocess.run([str(c) for c in cmd], check=True, env=env)
-
-
-def font_env(tmp: Path):
-    """Lets rsvg find the book's own fonts first, so the title looks as it does in the book."""
-    conf = tmp / "fonts.conf"
-    conf.write_text(f"""<?xml version="1.0"?>
-<!DOCTYPE fontconfig SYSTEM "fonts.dtd">
-<fontconfig><dir>{FONTS}</dir><include ignore_missing="yes">/etc/fonts/fonts.conf</include>
-<cachedir>{tmp}/fc-cache</cachedir></fontconfig>
-""")
-    env = dict(os.environ)
-    env["FONTCONFIG_FILE"] = str(conf)
-    return env
 
 
 def make(v: Video, tmp: Path, env):
