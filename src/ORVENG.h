@@ -28,6 +28,7 @@
 #include "runtime/display/Stage.h"
 #include "runtime/host/Json.h"
 #include "runtime/tween/Lifetime.h"
+#include "runtime/tween/Timer.h"
 
 namespace orv {
 class Content;
@@ -148,6 +149,16 @@ private:
     void startFromExpansion(bool resetApp);
     void askForName(const orv::EventData& data);
 
+    // The new reader's hint: the corner lifts and falls back after a wait without a touch.
+    void listenForHint();
+    void onAnyTouch(rt::Event& e);
+    void restartHintWait();
+    bool hintWanted() const;
+    bool hintCanPlay() const;
+    void playHint();
+    void hintOver();
+    void endHint(bool fingerTakesSheet);
+
     rt::Stage& stage_;
     std::string appId_;
     std::vector<std::string> events_;  // keys received since the last state line
@@ -161,5 +172,11 @@ private:
     bool orientationFading_ = false;
     // The curtain went black while the sheet was still passing: switch once it lands.
     bool orientationAfterPass_ = false;
+    static constexpr double HINT_WAIT_SECONDS = 6;
+    rt::Timer hintTimer_{HINT_WAIT_SECONDS};  // endless, so `settle` never waits for it
+    std::vector<rt::ListenerId> hintListeners_;
+    bool hinting_ = false;
+    int hintedPage_ = -1;  // the page the hint last played on
+    int hintPage2Before_ = -1;
     rt::Lifetime lifetime_;
 };

@@ -61,6 +61,10 @@ void ORVENG::eventsORV(const std::string& event, const orv::EventData& data) {
         if (message) message->removeAnimation();
         pager->messageModeOn = false;
     }
+    // The wait for the new reader's hint counts from when the book is free to turn.
+    if (event == "PAGE_CONTENT_EVENT" || event == "USERNAME_REQUIRED_ESTABLISHED" || event == "MESSAGE") {
+        restartHintWait();
+    }
 }
 
 void ORVENG::askForName(const orv::EventData& data) {
@@ -174,6 +178,12 @@ void ORVENG::playFlipSound(unsigned n, unsigned firstChannel, unsigned cachedCha
 }
 
 void ORVENG::startForwardTurn() {
+    if (hinting_) {
+        // The finger takes the lifted sheet where it is.
+        endHint(true);
+        movingPagePointInit = {pager->rP[0].x - stage_.lastTouch().x, screenHeight - stage_.lastTouch().y};
+        return;
+    }
     if (readyForForwardTurn()) beginDrag(stage_.lastTouch().x, stage_.lastTouch().y);
 }
 
@@ -201,7 +211,7 @@ void ORVENG::beginDrag(double touchX, double touchY) {
 }
 
 void ORVENG::dragStep() {
-    if (!pager->sheetOnMovement() || pager->onPaging) return;
+    if (!pager->sheetOnMovement() || pager->onPaging || hinting_) return;
     const double W = screenWidth, H = screenHeight;
     const double x = std::min(stage_.lastTouch().x + movingPagePointInit.x, W);
     double y = H - 0.5 * std::sqrt(W * W - x * x);
@@ -239,7 +249,10 @@ void ORVENG::onTouchUpAnywhere(rt::Event& e) {
 // the page gives a finger no strip.
 void ORVENG::onKey(rt::Event& e) {
     auto* key = dynamic_cast<rt::KeyEvent*>(&e);
-    if (!key || pager->messageModeOn || pager->sheetOnMovement()) return;
+    if (!key) return;
+    endHint(false);
+    restartHintWait();
+    if (pager->messageModeOn || pager->sheetOnMovement()) return;
     if (key->key == "Right" && pager->stripTakesFinger(0)) {
         keyTurnForward();
     } else if (key->key == "Left" && pager->stripTakesFinger(1)) {
@@ -326,6 +339,7 @@ void ORVENG::captureThumbNail(unsigned pageNum) {
 void ORVENG::changingOrientation() {
     const bool upright = device->isPortraitView;
     if (!((upright && mode == "map") || (!upright && mode == "book"))) return;
+    endHint(false);
     // This fade runs even while a restart is pending.
     rt::tweens().killTweensOf(cortina.get());
     cortina->setVisible(true);
@@ -377,6 +391,7 @@ void ORVENG::updatetMode(const std::string& newMode) {
         bookContainerOverPager->setVisible(true);
         if (pager->page1) pager->page1->playPage(true, false);
         soundcontrol->globalSetVolume(1);
+        restartHintWait();
     } else if (newMode == "map") {
         if (pager->page2 && pager->page2->isFail) {
             if (message) message->hide(true);
@@ -474,6 +489,7 @@ void ORVENG::describeState(rt::Json& state) const {
         pager->page2->describeState(own);
         if (!own.empty()) state["deathPage"] = own;
     }
+    state["hint"] = {{"waiting", hintTimer_.running()}, {"playing", hinting_}, {"playedOn", hintedPage_}};
     if (device) {
         state["device"] = {{"locked", device->locked()},
                            {"orientation", device->deviceOrientation},

@@ -159,6 +159,8 @@ void ORVENG::finishGotoPage() {
     pathInfo->save(*status);
     soundplanning->load(static_cast<unsigned>(std::max(0, pathInfo->currentPageNum)));
     if (current) pager->updateSensorSize(current->pagerPercentDimension);
+    if (pathInfo->currentPageNum != hintedPage_) hintedPage_ = -1;
+    restartHintWait();
     if (cortina && !orientationFading_ && !orientationAfterPass_) {
         if (cortina->visible()) {
             showCortina(false, 1, 0);

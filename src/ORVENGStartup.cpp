@@ -65,6 +65,7 @@ const char* trackingOs() {
 }  // namespace
 
 ORVENG::ORVENG(rt::Stage& stage) : stage_(stage) {
+    listenForHint();
     orv::FileUtils::extensionFileForAndroid = rt::isAndroid();
     stage_.setFrameRate(30);
     stage_.setBackgroundColor(0x000000);
@@ -148,6 +149,7 @@ ORVENG::~ORVENG() {
     if (touchUpListener_) stage_.removeEventListener(touchUpListener_);
     if (keyListener_) stage_.removeEventListener(keyListener_);
     if (restartCheckListener_) stage_.removeEventListener(restartCheckListener_);
+    for (rt::ListenerId id : hintListeners_) stage_.removeEventListener(id);
     for (std::size_t i = 0; i < loadedPages.size(); ++i) unloadLoadedPage(static_cast<int>(i));
     if (stageContainer) stageContainer->removeFromParent();
     if (cortina) cortina->removeFromParent();
@@ -222,6 +224,9 @@ void ORVENG::initORV(bool reset) {
     mode.clear();
     lockedInDead = false;
     restarting = false;
+    hinting_ = false;
+    hintedPage_ = -1;
+    hintTimer_.reset();
     infobox.reset();
     socialbox.reset();
 

@@ -184,6 +184,24 @@ void Pager::sheetReturn(double returnTime, bool forced, std::function<void()> ac
     });
 }
 
+void Pager::sheetHint(rt::Point lifted, double framesUp, double framesHeld, double framesDown,
+                      std::function<void()> onComplete) {
+    sheetPos = rP[0];
+    animateSheetTo(lifted, framesUp, false, 0, [this, framesHeld, framesDown, done = std::move(onComplete)] {
+        animateSheetTo({DX - 0.1, DY - 0.1}, framesDown, false, framesHeld, [this, done] {
+            setSheetOnMovement(false);
+            if (done) done();
+        });
+    });
+}
+
+void Pager::sheetHintEnd(bool rest) {
+    rt::tweens().killTweensOf(&sheetPos);
+    if (!rest) return;
+    sheetMoveTo(DX - 0.1, DY - 0.1);
+    setSheetOnMovement(false);
+}
+
 void Pager::updateSensorSize(const std::vector<double>& d, double alpha) {
     if (d.size() < 4) return;
     changeSensorSize(0, d[0], d[1], alpha);

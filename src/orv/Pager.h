@@ -57,6 +57,13 @@ public:
     void sheetPass();
     void sheetReturn(double returnTime = -1, bool forced = false, std::function<void()> actionOnComplete = nullptr,
                      bool fastEase = false, double delaytime = 0);
+    // Lifts the corner from where it is to `lifted`, holds it there and lets it fall back to
+    // rest, where the sheet stops moving and onComplete runs. No turn starts or is reported.
+    void sheetHint(rt::Point lifted, double framesUp, double framesHeld, double framesDown,
+                   std::function<void()> onComplete);
+    // Cuts a hint short: with `rest` the corner goes back and the sheet stops moving; without,
+    // the corner stays where it is for a finger to take (onComplete never runs).
+    void sheetHintEnd(bool rest);
 
     bool sheetOnMovement() const { return _sheetOnMovement; }
     void setSheetOnMovement(bool v);
