@@ -47,6 +47,15 @@ void signatureOf(const DisplayObject& o, std::uint64_t& h, bool& clips) {
 
 }  // namespace
 
+std::uint64_t contentSignature(const DisplayObject& o) {
+    std::uint64_t h = 0;
+    bool clips = false;
+    signatureOf(o, h, clips);
+    return h;
+}
+
+void mixSignature(std::uint64_t& h, std::uint64_t v) { mix(h, v); }
+
 CacheKey cacheKeyFor(const DisplayObject& o, const Matrix& m) {
     CacheKey k;
     signatureOf(o, k.signature, k.placementMatters);

@@ -21,6 +21,12 @@ struct CacheKey {
 
 CacheKey cacheKeyFor(const DisplayObject& o, const Matrix& m);
 
+// Changes whenever anything about how the object's content draws changes, the
+// pixels of its pictures included (not its own placement, opacity or clip).
+std::uint64_t contentSignature(const DisplayObject& o);
+// Mixes v into a signature.
+void mixSignature(std::uint64_t& h, std::uint64_t v);
+
 class BitmapCache {
 public:
     bool matches(const CacheKey& k) const;

@@ -28,6 +28,7 @@ struct LastFrame {
     std::uint32_t background = 0;
     std::vector<DirectItem> items;
     std::vector<ItemSpans> spans;
+    std::vector<CairoPart> parts;
 };
 LastFrame& lastFrame() {
     static LastFrame last;
@@ -42,10 +43,11 @@ DirectFrame::DirectFrame(BitmapData& target, cairo_surface_t* surface) : target_
 DirectFrame::~DirectFrame() {
     lastPlacements() = std::move(placements_);
     LastFrame& last = lastFrame();
-    last.valid = spansFound_ && !cairoDraws_ && background_.has_value();
+    last.valid = spansFound_ && !cairoUnknown_ && background_.has_value();
     if (!last.valid) {
         last.items.clear();
         last.spans.clear();
+        last.parts.clear();
         return;
     }
     last.screen = target_.weak_from_this();
@@ -56,6 +58,7 @@ DirectFrame::~DirectFrame() {
     last.background = *background_;
     last.items = std::move(items_);
     last.spans = std::move(spans_);
+    last.parts = std::move(parts_);
 }
 
 void DirectFrame::add(DirectItem item) {
@@ -86,7 +89,7 @@ bool DirectFrame::moving(const DisplayObject& o, const Matrix& m) {
 }
 
 std::pair<int, int> DirectFrame::paintedRows() const {
-    if (!spansFound_ || cairoDraws_) return {0, height()};
+    if (!spansFound_ || cairoUnknown_) return {0, height()};
     int begin = height(), end = 0;
     for (int y = 0; y < height(); ++y) {
         const raster::Run& d = damage_[std::size_t(y)];
@@ -132,12 +135,54 @@ void DirectFrame::findDamage() {
     damage_.assign(std::size_t(height()), {0, width()});
     const LastFrame& last = lastFrame();
     // The screen must hold exactly what the last frame left, drawn from the same
-    // kind of items; a Cairo drawing anywhere repaints the whole frame.
-    if (!last.valid || cairoDraws_ || !background_ || last.screen.lock().get() != &target_ ||
+    // kind of items and Cairo parts; a Cairo drawing not known again repaints the
+    // whole frame.
+    if (!last.valid || cairoUnknown_ || !background_ || last.screen.lock().get() != &target_ ||
         last.pixels != target_.data() || last.width != width() || last.height != height() ||
-        last.version != target_.version() || last.background != *background_ || last.items.size() != items_.size())
+        last.version != target_.version() || last.background != *background_ || last.items.size() != items_.size() ||
+        last.parts.size() != parts_.size())
         return;
+    for (std::size_t i = 0; i < parts_.size(); ++i)
+        if (last.parts[i].object != parts_[i].object) return;
     damagedRows(last.items, last.spans, items_, spans_, width(), damage_);
+    auto damageBox = [&](const IntRect& b) {
+        for (int y = std::max(b.y, 0); y < std::min(b.y + b.height, height()); ++y) {
+            raster::Run& d = damage_[std::size_t(y)];
+            const int x0 = std::max(b.x, 0), x1 = std::min(b.x + b.width, width());
+            if (x0 >= x1) continue;
+            if (d.begin >= d.end) {
+                d = {x0, x1};
+            } else {
+                d = {std::min(d.begin, x0), std::max(d.end, x1)};
+            }
+        }
+    };
+    for (std::size_t i = 0; i < parts_.size(); ++i) {
+        const CairoPart &was = last.parts[i], &now = parts_[i];
+        if (was.key == now.key && was.box.x == now.box.x && was.box.y == now.box.y &&
+            was.box.width == now.box.width && was.box.height == now.box.height)
+            continue;
+        damageBox(was.box);
+        damageBox(now.box);
+    }
+}
+
+void DirectFrame::clipCairo(cairo_t* cr) {
+    if (!cairoDraws_) return;
+    if (!spansFound_) findSpans();
+    bool whole = true;
+    for (const raster::Run& d : damage_) whole = whole && d.begin <= 0 && d.end >= width();
+    if (whole) return;
+    // Rows painted alike are one rectangle.
+    cairo_new_path(cr);
+    for (int y = 0; y < height();) {
+        const raster::Run d = damage_[std::size_t(y)];
+        int end = y + 1;
+        while (end < height() && damage_[std::size_t(end)].begin == d.begin && damage_[std::size_t(end)].end == d.end) ++end;
+        if (d.begin < d.end) cairo_rectangle(cr, d.begin, y, d.end - d.begin, end - y);
+        y = end;
+    }
+    cairo_clip(cr);
 }
 
 template <class Painter>

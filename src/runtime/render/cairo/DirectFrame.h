@@ -3,9 +3,10 @@
 // instead of through Cairo: opaque pictures (placed at whole pixels, or turned and
 // scaled) and linear-gradient rectangles, each cut by its clip polygon. Planned
 // before the frame is drawn, in drawing order, so that nothing is drawn where an
-// opaque picture drawn later covers it wholly, the background included. When the
-// span routines draw the whole frame, only what changed since the frame before on
-// the same screen is painted again.
+// opaque picture drawn later covers it wholly, the background included. Only what
+// changed since the frame before on the same screen is painted again: the items
+// whose pictures, placements or clips changed, and the boxes of the parts Cairo
+// draws whose content or placement changed (Cairo kept to those pixels).
 #include <cairo.h>
 
 #include <memory>
@@ -36,6 +37,14 @@ struct DirectItem {
     std::uint64_t sourceVersion = 0;
 };
 
+// Something Cairo draws (an object and what it holds, or only its own drawing), known
+// again in the next frame by its object and key; it draws nowhere outside `box`.
+struct CairoPart {
+    const DisplayObject* object = nullptr;
+    std::uint64_t key = 0;
+    IntRect box;  // target pixels, within the screen
+};
+
 // Each item's spans over all rows: row y's are spans[rowStart[y] .. rowStart[y + 1]).
 struct ItemSpans {
     std::vector<raster::Span> spans;
@@ -57,11 +66,21 @@ public:
     int height() const { return target_.height(); }
 
     void add(DirectItem item);
-    // Cairo draws something here, between the items added before and after.
-    void cairoDrawsHere() {
+    // Cairo draws something here, between the items added before and after: a part
+    // known by its key and box, or (without one) something the next frame cannot
+    // tell apart, which makes it repaint the whole screen.
+    void cairoDrawsHere(std::optional<CairoPart> part = std::nullopt) {
         groupStarts_ = true;
         cairoDraws_ = true;
+        if (part) {
+            parts_.push_back(*part);
+        } else {
+            cairoUnknown_ = true;
+        }
     }
+    // Keeps Cairo to the pixels this frame paints (all of them when it paints the
+    // whole screen); call after the background is painted, before Cairo draws.
+    void clipCairo(cairo_t* cr);
     // The item planned for `o`, met in drawing order.
     const DirectItem* itemFor(const DisplayObject& o);
     // Paints the item together with the items after it that nothing drawn by Cairo
@@ -90,7 +109,8 @@ private:
     cairo_surface_t* surface_;
     std::vector<DirectItem> items_;
     std::vector<std::size_t> groupEnd_;  // per item: the first item after its group
-    bool groupStarts_ = true, cairoDraws_ = false;
+    bool groupStarts_ = true, cairoDraws_ = false, cairoUnknown_ = false;
+    std::vector<CairoPart> parts_;
     std::optional<std::uint32_t> background_;
     std::size_t nextItem_ = 0, paintedEnd_ = 0;
     std::unordered_map<const DisplayObject*, Matrix> placements_;

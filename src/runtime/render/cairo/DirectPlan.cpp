@@ -2,11 +2,13 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 
 #include "runtime/display/Bitmap.h"
 #include "runtime/display/Sprite.h"
 #include "runtime/render/cairo/BitmapCache.h"
 #include "runtime/render/cairo/DirectFrame.h"
+#include "runtime/render/cairo/ScaledCopies.h"
 #include "runtime/render/cairo/TreeRenderer.h"
 #include "runtime/render/raster/Opacity.h"
 
@@ -70,12 +72,97 @@ void bandColors(const std::vector<GradientStop>& stops, double alpha, std::array
     out = last;
 }
 
+const Graphics* ownGraphics(const DisplayObject& o) {
+    if (const auto* sh = dynamic_cast<const Shape*>(&o)) return &sh->graphics();
+    if (const auto* sp = dynamic_cast<const Sprite*>(&o)) return &sp->graphics();
+    return nullptr;
+}
+
 // Whether Cairo draws anything of the object's own (children aside).
 bool drawsItself(const DisplayObject& o) {
     if (const auto* b = dynamic_cast<const Bitmap*>(&o)) return b->bitmapData() != nullptr;
     if (const auto* sp = dynamic_cast<const Sprite*>(&o)) return !sp->graphics().commands().empty();
     if (const auto* sh = dynamic_cast<const Shape*>(&o)) return !sh->graphics().commands().empty();
     return true;
+}
+
+void mixDouble(std::uint64_t& h, double v) {
+    std::uint64_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    mixSignature(h, bits);
+}
+
+void mixMatrix(std::uint64_t& h, const Matrix& m) {
+    for (double v : {m.a, m.b, m.c, m.d, m.tx, m.ty}) mixDouble(h, v);
+}
+
+// What an object drawn by Cairo through m at opacity alpha looks like: its content,
+// and its own placement, opacity, blend mode, clip, mask and clip object.
+std::uint64_t partKey(const DisplayObject& o, const Matrix& m, double alpha) {
+    std::uint64_t h = contentSignature(o);
+    mixMatrix(h, m);
+    mixDouble(h, alpha);
+    mixSignature(h, std::uint64_t(o.blendMode()));
+    mixSignature(h, o.cacheAsBitmap());
+    mixSignature(h, o.hasClipPolygon());
+    if (o.hasClipPolygon())
+        for (const Point& p : o.clipPolygon()) {
+            mixDouble(h, p.x);
+            mixDouble(h, p.y);
+        }
+    for (const auto* cover : {o.mask().get(), o.clipObject().get()}) {
+        mixSignature(h, reinterpret_cast<std::uintptr_t>(cover));
+        if (!cover) continue;
+        mixSignature(h, contentSignature(*cover));
+        mixMatrix(h, o.placementOf(*cover));
+        mixDouble(h, cover->alpha());
+    }
+    return h;
+}
+
+// Where an object's drawing can reach through m: its pictures whole (a text field's
+// picture may be larger than its box), its graphics with their lines, and (unless
+// `ownOnly`) every visible descendant.
+Rect drawnBounds(const DisplayObject& o, const Matrix& m, bool ownOnly) {
+    Rect own;
+    if (const auto* b = dynamic_cast<const Bitmap*>(&o)) {
+        if (b->bitmapData())
+            own = {0, 0, b->bitmapData()->width() / b->pixelScale(), b->bitmapData()->height() / b->pixelScale()};
+    } else {
+        own = o.ownBounds();
+        // The bounds hold a line's half width; a square cap reaches past it at a slant.
+        if (const Graphics* g = ownGraphics(o); g && !own.isEmpty()) {
+            double reach = 0;
+            for (const auto& c : g->commands())
+                if (c.op == Graphics::Command::Op::LineStyle && c.line.caps == CapsStyle::Square)
+                    reach = std::max(reach, c.line.thickness / 2);
+            own = {own.x - reach, own.y - reach, own.width + 2 * reach, own.height + 2 * reach};
+        }
+    }
+    Rect out = own.isEmpty() ? Rect{} : m.applyToRect(own);
+    if (ownOnly || !o.isContainer()) return out;
+    for (const auto& c : static_cast<const Sprite&>(o).children()) {
+        if (!c->visible() || c->isMaskOfSomething()) continue;
+        const Rect r = drawnBounds(*c, m.after(c->localMatrix()), false);
+        if (!r.isEmpty()) out = out.isEmpty() ? r : out.united(r);
+    }
+    return out;
+}
+
+CairoPart partOf(const DisplayObject& o, const Matrix& m, double alpha, bool ownOnly, int width, int height) {
+    const Rect r = drawnBounds(o, m, ownOnly);
+    IntRect box;
+    if (!r.isEmpty() && std::isfinite(r.x) && std::isfinite(r.y) && std::isfinite(r.width) && std::isfinite(r.height)) {
+        // Two pixels more each side: antialiased edges and hairlines.
+        const double x0 = std::clamp(std::floor(r.x) - 2, 0.0, double(width)),
+                     y0 = std::clamp(std::floor(r.y) - 2, 0.0, double(height));
+        const double x1 = std::clamp(std::ceil(r.right()) + 2, 0.0, double(width)),
+                     y1 = std::clamp(std::ceil(r.bottom()) + 2, 0.0, double(height));
+        box = {int(x0), int(y0), int(x1 - x0), int(y1 - y0)};
+    } else if (!r.isEmpty()) {
+        box = {0, 0, width, height};
+    }
+    return {&o, partKey(o, m, alpha), box};
 }
 
 }  // namespace
@@ -96,8 +183,11 @@ void TreeRenderer::planChild(const DisplayObject& o, const Matrix& parent, doubl
     if (a <= 0) return;
     const Matrix m = parent.after(o.localMatrix());
     if (!drawable(m) || planItem(o, m, a)) return;
-    if (!drawnStraight(o) || drawsItself(o)) direct_->cairoDrawsHere();
-    if (!drawnStraight(o) || !o.isContainer()) return;
+    // Drawn straight, Cairo draws only the object's own drawing; its children are planned.
+    const bool straight = drawnStraight(o);
+    if (!straight || drawsItself(o))
+        direct_->cairoDrawsHere(partOf(o, m, a, straight, direct_->width(), direct_->height()));
+    if (!straight || !o.isContainer()) return;
     for (const auto& c : static_cast<const Sprite&>(o).children()) planChild(*c, m, a);
 }
 
@@ -126,24 +216,41 @@ bool TreeRenderer::planItem(const DisplayObject& o, const Matrix& m, double alph
     }
     if (const auto* b = dynamic_cast<const Bitmap*>(&o)) {
         const BitmapData* bmd = b->bitmapData().get();
-        if (!bmd || alpha < 1 || o.blendMode() != BlendMode::Normal || !raster::isOpaque(*bmd)) return false;
+        if (!bmd || alpha < 1 || o.blendMode() != BlendMode::Normal) return false;
         const double s = b->pixelScale();
         const Matrix pm = s == 1 ? m : m.after(Matrix::scaling(1 / s, 1 / s));
         if (!drawable(pm)) return false;
-        raster::Region region = regionFor(o, quadOf(pm, 0, 0, bmd->width(), bmd->height()), frame);
-        if (wholePixels(pm)) {
+        const bool opaque = raster::isOpaque(*bmd);
+        if (opaque && wholePixels(pm)) {
             const raster::CopyPainter copy{bmd->data(), bmd->stride() / 4, int(pm.tx), int(pm.ty),
                                            {int(pm.tx), int(pm.ty), bmd->width(), bmd->height()}};
-            frame.add({&o, region, copy.opaque, copy, b->bitmapData(), bmd->version()});
+            frame.add({&o, regionFor(o, quadOf(pm, 0, 0, bmd->width(), bmd->height()), frame), copy.opaque, copy,
+                       b->bitmapData(), bmd->version()});
             return true;
         }
-        // A turned or scaled picture at rest is left to Cairo's exact edges and
-        // filtering; in motion, nearest sampling looks the same and costs far less.
-        if (!frame.moving(o, pm)) return false;
-        frame.add({&o, region, IntRect{0, 0, frame.width(), frame.height()},
-                   raster::SamplePainter{bmd->data(), bmd->width(), bmd->height(), bmd->stride() / 4,
-                                         pm.inverted(), false},
-                   b->bitmapData(), bmd->version()});
+        // In motion, nearest sampling looks the same as Cairo's filtering and costs far
+        // less; a picture with holes in motion is left to Cairo.
+        if (!wholePixels(pm) && frame.moving(o, pm)) {
+            if (!opaque) return false;
+            frame.add({&o, regionFor(o, quadOf(pm, 0, 0, bmd->width(), bmd->height()), frame),
+                       IntRect{0, 0, frame.width(), frame.height()},
+                       raster::SamplePainter{bmd->data(), bmd->width(), bmd->height(), bmd->stride() / 4,
+                                             pm.inverted(), false},
+                       b->bitmapData(), bmd->version()});
+            return true;
+        }
+        // At rest (or at whole pixels), the picture as Cairo draws it there, copied;
+        // one wholly off the screen is not worth a copy (Cairo draws nothing of it).
+        const Rect dev = pm.applyToRect({0, 0, double(bmd->width()), double(bmd->height())});
+        if (!(dev.right() > -1 && dev.bottom() > -1 && dev.x < frame.width() + 1 && dev.y < frame.height() + 1))
+            return false;
+        const auto copy = scaledCopy(b->bitmapData(), b->smoothing(), pm);
+        if (!copy) return false;
+        const raster::CopyPainter painter{copy->pixels, copy->stridePixels, copy->x, copy->y, copy->opaque};
+        DirectItem item{&o, regionFor(o, quadOf({}, copy->x, copy->y, copy->width, copy->height), frame), std::nullopt,
+                        painter, copy->keep, copy->generation};
+        if (copy->opaque.width > 0 && copy->opaque.height > 0) item.cover = copy->opaque;
+        frame.add(std::move(item));
         return true;
     }
     const Graphics* g = leafGraphics(o);

@@ -5,6 +5,7 @@
 #include "runtime/render/cairo/CairoPaint.h"
 #include "runtime/render/cairo/CairoSurface.h"
 #include "runtime/render/cairo/DirectFrame.h"
+#include "runtime/render/cairo/ScaledCopies.h"
 #include "runtime/render/cairo/TreeRenderer.h"
 
 namespace rt::render {
@@ -75,6 +76,7 @@ ChangedRows renderStage(const Stage& stage, BitmapData& target) {
         frame.emplace(target, surface.get());
         r.planDirect(stage, *frame, under);
         frame->paintBackground(stage.backgroundColor() & 0xFFFFFF);
+        frame->clipCairo(cr.get());
         if (under) r.drawChild(*under, {}, 1);
         r.drawContent(stage, {}, 1);
         const auto [begin, end] = frame->paintedRows();
@@ -83,6 +85,7 @@ ChangedRows renderStage(const Stage& stage, BitmapData& target) {
         cairo_surface_flush(surface.get());
         target.markChanged();
     }
+    scaledCopiesFrameDone();
     return changed;
 }
 

@@ -49,6 +49,16 @@ inline std::uint32_t darkenOver(std::uint32_t d, std::uint32_t s) {
 
 std::uint32_t scaled256(std::uint32_t s, unsigned c) { return lerp256(0, s, c); }
 
+// src over row on [x0, x1). Pictures with holes (a frame, text) are mostly clear
+// pixels: those are passed over, and opaque ones copied.
+void overRun(std::uint32_t* row, const std::uint32_t* src, int x0, int x1) {
+    for (int x = x0; x < x1; ++x) {
+        const std::uint32_t s = src[x];
+        if (s == 0) continue;
+        row[x] = (s >> 24) == 255 ? s : over(row[x], s);
+    }
+}
+
 #if defined(__SSE2__)
 // darkenOver for two pixels spread to 16-bit channels (the same arithmetic).
 inline __m128i darkenTwo(__m128i d, __m128i s) {
@@ -108,9 +118,9 @@ void CopyPainter::fill(std::uint32_t* row, int y, int x0, int x1) const {
         c1 = std::clamp(opaque.x + opaque.width, c0, x1);
     }
     const std::uint32_t* src = at(y, x0) - x0;  // indexed by target x from x0 on
-    for (int x = x0; x < c0; ++x) row[x] = over(row[x], src[x]);
+    overRun(row, src, x0, c0);
     if (c0 < c1) std::memcpy(row + c0, src + c0, std::size_t(c1 - c0) * 4);
-    for (int x = c1; x < x1; ++x) row[x] = over(row[x], src[x]);
+    overRun(row, src, c1, x1);
 }
 
 void CopyPainter::blend(std::uint32_t* row, int y, int x, unsigned c) const {

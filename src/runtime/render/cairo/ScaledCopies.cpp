@@ -1,0 +1,141 @@
+#include "runtime/render/cairo/ScaledCopies.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "runtime/render/cairo/CairoPaint.h"
+#include "runtime/render/cairo/CairoSurface.h"
+#include "runtime/render/raster/Opacity.h"
+
+namespace rt::render {
+
+namespace {
+
+constexpr int kMaxSide = 8192;
+constexpr double kFar = 1 << 24;  // offsets beyond this are not placed by whole pixels
+
+struct Entry {
+    std::weak_ptr<const BitmapData> picture;  // a freed picture's address may come back
+    const BitmapData* raw = nullptr;
+    std::uint64_t version = 0;
+    bool smoothing = false;
+    double a = 1, b = 0, c = 0, d = 1, fx = 0, fy = 0;
+    // The copy (the picture itself when placed at whole pixels), where its first pixel
+    // falls from the offset's whole pixels, and its wholly opaque box.
+    std::shared_ptr<const BitmapData> copy;
+    int boxX = 0, boxY = 0;
+    IntRect opaque;
+    std::uint64_t generation = 0, lastFrame = 0;
+    std::size_t bytes = 0;  // 0 for the picture itself
+};
+
+struct Copies {
+    std::vector<Entry> entries;
+    std::uint64_t frame = 1, generations = 0;
+    std::size_t bytes = 0;
+};
+Copies& copies() {
+    static Copies all;
+    return all;
+}
+
+// Drops the least recently used copies not drawn this frame until `needed` more fit.
+bool makeRoom(Copies& all, std::size_t needed) {
+    while (all.bytes + needed > kScaledCopiesBudget) {
+        auto oldest = all.entries.end();
+        for (auto it = all.entries.begin(); it != all.entries.end(); ++it)
+            if (it->bytes > 0 && it->lastFrame < all.frame && (oldest == all.entries.end() || it->lastFrame < oldest->lastFrame))
+                oldest = it;
+        if (oldest == all.entries.end()) return false;
+        all.bytes -= oldest->bytes;
+        all.entries.erase(oldest);
+    }
+    return true;
+}
+
+}  // namespace
+
+std::optional<ScaledCopy> scaledCopy(const BitmapDataPtr& picture, bool smoothing, const Matrix& m) {
+    if (!picture || picture->width() <= 0 || picture->height() <= 0 || !std::isfinite(m.tx) || !std::isfinite(m.ty) ||
+        std::abs(m.tx) > kFar || std::abs(m.ty) > kFar)
+        return std::nullopt;
+    Copies& all = copies();
+    const double px = std::floor(m.tx), py = std::floor(m.ty);
+    const double fx = m.tx - px, fy = m.ty - py;  // exact: the copy is drawn where Cairo would draw the picture
+    auto found = std::find_if(all.entries.begin(), all.entries.end(), [&](const Entry& e) {
+        return e.raw == picture.get() && e.picture.lock() == picture && e.version == picture->version() &&
+               e.smoothing == smoothing && e.a == m.a && e.b == m.b && e.c == m.c && e.d == m.d && e.fx == fx &&
+               e.fy == fy;
+    });
+    if (found == all.entries.end()) {
+        Entry e;
+        e.picture = picture;
+        e.raw = picture.get();
+        e.version = picture->version();
+        e.smoothing = smoothing;
+        e.a = m.a;
+        e.b = m.b;
+        e.c = m.c;
+        e.d = m.d;
+        e.fx = fx;
+        e.fy = fy;
+        if (m.isTranslationOnly() && fx == 0 && fy == 0) {
+            e.copy = picture;
+            e.opaque = raster::opaqueBox(picture->data(), picture->width(), picture->height(), picture->stride() / 4);
+        } else {
+            const Rect dev = Matrix{m.a, m.b, m.c, m.d, fx, fy}.applyToRect({0, 0, double(picture->width()), double(picture->height())});
+            if (dev.isEmpty() || !std::isfinite(dev.width) || !std::isfinite(dev.height)) return std::nullopt;
+            // One pixel more each side for the antialiased edges.
+            const double x0 = std::floor(dev.x) - 1, y0 = std::floor(dev.y) - 1;
+            const double w = std::ceil(dev.right()) + 1 - x0, h = std::ceil(dev.bottom()) + 1 - y0;
+            if (w > kMaxSide || h > kMaxSide) return std::nullopt;
+            e.bytes = std::size_t(w) * std::size_t(h) * 4;
+            if (!makeRoom(all, e.bytes)) return std::nullopt;
+            auto copy = std::make_shared<BitmapData>(int(w), int(h), true, 0);
+            {
+                SurfaceHandle surface = surfaceFor(*copy);
+                ContextHandle cr(cairo_create(surface.get()));
+                paintBitmap(cr.get(), *picture, smoothing, {m.a, m.b, m.c, m.d, fx - x0, fy - y0}, 1);
+                cr.reset();
+                cairo_surface_flush(surface.get());
+            }
+            copy->markChanged();
+            e.boxX = int(x0);
+            e.boxY = int(y0);
+            e.opaque = raster::opaqueBox(copy->data(), copy->width(), copy->height(), copy->stride() / 4);
+            e.copy = std::move(copy);
+            all.bytes += e.bytes;
+        }
+        e.generation = ++all.generations;
+        all.entries.push_back(std::move(e));
+        found = all.entries.end() - 1;
+    }
+    found->lastFrame = all.frame;
+    const Entry& e = *found;
+    ScaledCopy out;
+    out.pixels = e.copy->data();
+    out.stridePixels = e.copy->stride() / 4;
+    out.width = e.copy->width();
+    out.height = e.copy->height();
+    out.x = int(px) + e.boxX;
+    out.y = int(py) + e.boxY;
+    if (e.opaque.width > 0 && e.opaque.height > 0) out.opaque = {out.x + e.opaque.x, out.y + e.opaque.y, e.opaque.width, e.opaque.height};
+    out.keep = e.copy;
+    out.generation = e.generation;
+    return out;
+}
+
+void scaledCopiesFrameDone() {
+    Copies& all = copies();
+    std::erase_if(all.entries, [&](const Entry& e) {
+        const bool drop = e.lastFrame + 1 < all.frame || e.picture.expired();
+        if (drop) all.bytes -= e.bytes;
+        return drop;
+    });
+    ++all.frame;
+}
+
+std::size_t scaledCopiesBytes() { return copies().bytes; }
+
+}  // namespace rt::render

@@ -1,0 +1,42 @@
+#pragma once
+// Pictures a screen draws scaled, turned or at a fraction of a pixel, kept as Cairo
+// draws them there, so that frame after frame they are copied instead of filtered
+// again. A copy is made per picture, pixels version and placement within a pixel
+// (scale, turn and the fraction of the offset), and kept while a frame or the one
+// before it drew it. All copies together hold at most kScaledCopiesBudget bytes (eight
+// screens at 1080x1920); a picture that does not fit is drawn by Cairo as before.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+#include "runtime/display/BitmapData.h"
+#include "runtime/display/Geometry.h"
+
+namespace rt::render {
+
+inline constexpr std::size_t kScaledCopiesBudget = std::size_t(8) * 1080 * 1920 * 4;
+
+struct ScaledCopy {
+    const std::uint32_t* pixels = nullptr;  // premultiplied
+    int stridePixels = 0, width = 0, height = 0;
+    int x = 0, y = 0;  // the target pixel of the copy's first pixel
+    IntRect opaque;    // wholly opaque pixels, in target pixels; empty when none
+    // The pixels, alive while the next frame compares with them, and which copy
+    // they are (a copy made again has a new generation).
+    std::shared_ptr<const void> keep;
+    std::uint64_t generation = 0;
+};
+
+// `picture` drawn through `m` (picture pixels to target pixels) with or without
+// smoothing, as a copy to place at whole pixels; none when it would not fit (too
+// large, too far, or beyond the budget).
+std::optional<ScaledCopy> scaledCopy(const BitmapDataPtr& picture, bool smoothing, const Matrix& m);
+
+// A frame is drawn: copies that neither it nor the frame before used are dropped.
+void scaledCopiesFrameDone();
+
+// The bytes the copies hold now.
+std::size_t scaledCopiesBytes();
+
+}  // namespace rt::render

@@ -1,0 +1,157 @@
+// Pictures at rest that are scaled, turned or placed at a fraction of a pixel are
+// drawn once at that placement and then copied; a frame in which only something
+// small moves over them repaints only around it. Both must draw what Cairo draws
+// for the whole frame.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "runtime/display/Bitmap.h"
+#include "runtime/display/Stage.h"
+#include "runtime/render/Render.h"
+#include "runtime/render/cairo/ScaledCopies.h"
+#include "tests/unit/render/Pattern.h"
+
+using namespace rt;
+
+namespace {
+
+constexpr int S = 200;
+
+// A page's resting pictures: an opaque background scaled up to the screen, a frame
+// with a clear middle scaled the same way, a picture with holes at a fraction of a
+// pixel, a small turned one; and a dot drawn by Cairo that moves over them.
+struct RestingPage {
+    Stage stage{S, S};
+    BitmapPtr back = make<Bitmap>(pattern(134, 134, 0x806040), true);
+    BitmapPtr frame = make<Bitmap>(framePicture(), true);
+    BitmapPtr text = make<Bitmap>(framePicture(), true);
+    BitmapPtr badge = make<Bitmap>(pattern(30, 40, 0x10A0F0), true);
+    ShapePtr dot = make<Shape>();
+
+    static BitmapDataPtr framePicture() {
+        auto b = std::make_shared<BitmapData>(134, 134, true, 0);
+        const auto p = pattern(134, 134, 0x302010);
+        for (int y = 0; y < 134; ++y)
+            for (int x = 0; x < 134; ++x) {
+                const int edge = std::min({x, y, 133 - x, 133 - y});
+                if (edge < 12) b->setPixel32(x, y, edge < 8 ? p->getPixel32(x, y) : 0x80402010u);
+            }
+        return b;
+    }
+
+    RestingPage() {
+        stage.setBackgroundColor(0x204060);
+        back->setScaleX(1.5);
+        back->setScaleY(1.5);
+        frame->setScaleX(1.5);
+        frame->setScaleY(1.5);
+        text->setPosition(10.4, 20.7);
+        badge->setPosition(120, 30);
+        badge->setRotation(17);
+        dot->graphics().beginFill(0xFFEE00);
+        dot->graphics().drawCircle(0, 0, 9);
+        for (const auto& o : std::vector<DisplayObjectPtr>{back, text, badge, dot, frame}) stage.addChild(o);
+    }
+};
+
+int worstChannelDifference(const BitmapData& a, const BitmapData& b, int x, int y) {
+    const std::uint32_t p = a.getPixel32(x, y), q = b.getPixel32(x, y);
+    int worst = 0;
+    for (int sh = 0; sh < 32; sh += 8) worst = std::max(worst, std::abs(int((p >> sh) & 255) - int((q >> sh) & 255)));
+    return worst;
+}
+
+// Each pixel of the screen against the whole frame drawn by Cairo alone (into a
+// transparent target). The copies are Cairo's own drawing laid over at 8 bits: where
+// they are not opaque (their antialiased edges, whose coverage is kept as alpha, and
+// their translucent pixels) the mix may round a level or two differently.
+int worstAgainstCairo(const Stage& stage, const BitmapData& screen) {
+    BitmapData cairo(S, S, true);
+    render::renderStage(stage, cairo);
+    int worst = 0;
+    for (int y = 0; y < S; ++y)
+        for (int x = 0; x < S; ++x) worst = std::max(worst, worstChannelDifference(screen, cairo, x, y));
+    return worst;
+}
+
+}  // namespace
+
+TEST(RestingPictures, ScaledShiftedAndTurnedPicturesAreCopiesOfCairosDrawing) {
+    RestingPage page;
+    auto screen = std::make_shared<BitmapData>(S, S, false);
+    render::renderStage(page.stage, *screen);
+    EXPECT_GT(render::scaledCopiesBytes(), 0u);  // drawn from copies, not by Cairo
+    EXPECT_LE(worstAgainstCairo(page.stage, *screen), 2);
+    render::renderStage(page.stage, *screen);  // the second frame copies what the first made
+    EXPECT_LE(worstAgainstCairo(page.stage, *screen), 2);
+}
+
+TEST(RestingPictures, OnlyTheMovingPartIsRepaintedAndTheFrameMatchesAWholeRedraw) {
+    auto place = [](RestingPage& page, int k) { page.dot->setPosition(60 + 7.3 * k, 60 + 11.1 * k); };
+    // Frame after frame on one held screen; then each frame again on a fresh screen
+    // (a frame drawn elsewhere makes the held screen's next frame a whole one). Both
+    // pages live to the end, so no object of the second takes the place of one of the first.
+    RestingPage page, again;
+    auto screen = std::make_shared<BitmapData>(S, S, false);
+    std::vector<BitmapData> held;
+    for (int k = 0; k <= 6; ++k) {
+        place(page, k);
+        const render::ChangedRows rows = render::renderStage(page.stage, *screen);
+        held.push_back(*screen);
+        if (k == 0) continue;
+        // The dot's rows now and a frame ago (radius 9, and a margin for its edges).
+        const double y = 60 + 11.1 * k;
+        EXPECT_GE(rows.begin, int(y - 11.1 - 12)) << "frame " << k;
+        EXPECT_LE(rows.end, int(y + 12)) << "frame " << k;
+    }
+    EXPECT_TRUE(render::renderStage(page.stage, *screen).empty());  // nothing moved: nothing painted
+    for (int k = 0; k <= 6; ++k) {
+        place(again, k);
+        auto fresh = std::make_shared<BitmapData>(S, S, false);
+        render::renderStage(again.stage, *fresh);
+        int differing = 0;
+        for (int py = 0; py < S; ++py)
+            for (int px = 0; px < S; ++px) differing += held[std::size_t(k)].getPixel32(px, py) != fresh->getPixel32(px, py);
+        EXPECT_EQ(differing, 0) << "frame " << k;
+    }
+}
+
+TEST(RestingPictures, ChangedPixelsOrPlacementMakeANewCopy) {
+    RestingPage page;
+    auto screen = std::make_shared<BitmapData>(S, S, false);
+    render::renderStage(page.stage, *screen);
+    page.back->bitmapData()->fillRect({20, 20, 30, 30}, 0xFF00FF00);
+    render::renderStage(page.stage, *screen);
+    EXPECT_LE(worstAgainstCairo(page.stage, *screen), 2);
+    page.frame->setScaleX(1.25);  // a new size
+    render::renderStage(page.stage, *screen);
+    render::renderStage(page.stage, *screen);  // at rest again
+    EXPECT_LE(worstAgainstCairo(page.stage, *screen), 2);
+}
+
+TEST(RestingPictures, CopiesAreDroppedWhenNoLongerDrawnAndKeptWithinTheBudget) {
+    {
+        RestingPage page;
+        auto screen = std::make_shared<BitmapData>(S, S, false);
+        render::renderStage(page.stage, *screen);
+        page.stage.removeChild(page.back.get());
+        page.stage.removeChild(page.frame.get());
+        page.stage.removeChild(page.badge.get());
+        page.stage.removeChild(page.text.get());
+        render::renderStage(page.stage, *screen);
+        render::renderStage(page.stage, *screen);
+        EXPECT_EQ(render::scaledCopiesBytes(), 0u);
+    }
+    // Zoomed far beyond the screen: a copy would outgrow the budget, so Cairo draws it.
+    RestingPage page;
+    page.back->setScaleX(40);
+    page.back->setScaleY(40);
+    page.back->setPosition(-3000, -3000);
+    auto screen = std::make_shared<BitmapData>(S, S, false);
+    render::renderStage(page.stage, *screen);
+    EXPECT_LE(render::scaledCopiesBytes(), render::kScaledCopiesBudget);
+    EXPECT_LE(worstAgainstCairo(page.stage, *screen), 2);
+}
