@@ -7,6 +7,7 @@
 #include "orv/Content.h"
 #include "orv/PageCommonAssets.h"
 #include "orv/StatusJson.h"
+#include "orv/TextOnScreen.h"
 #include "orv/Tracking.h"
 #include "pages/PageMapBook.h"
 #include "runtime/async/AsyncQueue.h"
@@ -430,30 +431,6 @@ void collectShownTexts(const rt::DisplayObject* o, rt::Json& out) {
     }
 }
 
-constexpr double kTextGutters = 4;  // a 2 px gutter above and below the lines
-
-// Where each shown text box (a paragraph, a choice label) lies on the screen, as
-// [x, y, width, height] in screen pixels, with the first words of its text.
-void collectTextBoxes(const rt::DisplayObject* o, rt::Json& out) {
-    if (!o || !o->visible() || o->alpha() <= 0) return;
-    if (auto* field = dynamic_cast<const rt::TextField*>(o)) {
-        if (field->text().empty()) return;
-        // The box's width (the text wraps in it) and the height its lines take: a box
-        // is often made taller than its words.
-        rt::Rect box = field->ownBounds();
-        box.height = std::min(box.height, field->textHeight() + kTextGutters);
-        const rt::Rect r = field->concatenatedMatrix().applyToRect(box);
-        const auto px = [](double v) { return std::round(v * 10) / 10; };
-        const std::string& text = field->text();
-        const std::string words = text.substr(0, rt::utf8::offsetOf(text, 24));
-        out.push_back({{"text", words}, {"rect", {px(r.x), px(r.y), px(r.width), px(r.height)}}});
-        return;
-    }
-    if (auto* sprite = dynamic_cast<const rt::Sprite*>(o)) {
-        for (const auto& child : sprite->children()) collectTextBoxes(child.get(), out);
-    }
-}
-
 }  // namespace
 
 void ORVENG::describeState(rt::Json& state) const {
@@ -508,18 +485,32 @@ void ORVENG::describeState(rt::Json& state) const {
             collectShownTexts(page->container.get(), texts);
             collectShownTexts(page->containerOverPage.get(), texts);
             state["pageTexts"] = texts;
-            rt::Json boxes = rt::Json::array();
-            collectTextBoxes(page->container.get(), boxes);
-            collectTextBoxes(page->containerOverPage.get(), boxes);
-            state["textBoxes"] = boxes;
-            // The first words of every box that crosses an edge of the screen.
-            rt::Json off = rt::Json::array();
-            for (const auto& b : boxes) {
-                const auto& r = b["rect"];
-                const double x = r[0], y = r[1], w = r[2], h = r[3];
-                if (x < 0 || y < 0 || x + w > screenWidth || y + h > screenHeight) off.push_back(b["text"]);
+            // Where each shown text box (a paragraph, a choice label) lies on the screen,
+            // as [x, y, width, height] in screen pixels, with its first words: `rect` the
+            // box (its width, and the height its lines take), `lines` the lines alone.
+            std::vector<orv::TextOnScreen> shown = orv::textsOnScreen(page->container.get());
+            for (auto& t : orv::textsOnScreen(page->containerOverPage.get())) shown.push_back(std::move(t));
+            std::optional<rt::Rect> clear = orv::frameClearAreaOnScreen(page->container.get());
+            if (!clear) clear = orv::frameClearAreaOnScreen(page->containerOverPage.get());
+            const auto px = [](double v) { return std::round(v * 10) / 10; };
+            const auto json = [&](const rt::Rect& r) { return rt::Json::array({px(r.x), px(r.y), px(r.width), px(r.height)}); };
+            constexpr double kHair = 0.01;  // a line may end on the edge itself
+            rt::Json boxes = rt::Json::array(), off = rt::Json::array(), overFrame = rt::Json::array();
+            for (const auto& t : shown) {
+                const std::string words = t.text.substr(0, rt::utf8::offsetOf(t.text, 24));
+                boxes.push_back({{"text", words}, {"rect", json(t.box)}, {"lines", json(t.lines)}});
+                const rt::Rect& l = t.lines;
+                // Words cut off by an edge of the screen; a box wider than its words may cross one.
+                if (l.x < -kHair || l.y < -kHair || l.right() > screenWidth + kHair || l.bottom() > screenHeight + kHair)
+                    off.push_back(words);
+                // Words that reach the frame's rules or corner ornaments.
+                if (clear && (l.x < clear->x - kHair || l.y < clear->y - kHair || l.right() > clear->right() + kHair ||
+                              l.bottom() > clear->bottom() + kHair))
+                    overFrame.push_back(words);
             }
+            state["textBoxes"] = boxes;
             state["textBoxesOffScreen"] = off;
+            state["textBoxesOverFrame"] = overFrame;
         }
     }
     if (info) info->describeState(state);

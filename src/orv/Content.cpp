@@ -25,8 +25,14 @@ bool isLanguageCode(const std::string& code) {
 
 Content::Content(Status& status, unsigned screenWidth, unsigned screenHeight, double appContainerScaleX)
     : status(&status), appContainerScaleX(appContainerScaleX), cssStyle(FileUtils::getStyle(kStyleSheet)) {
-    double referenceWidth = static_cast<double>(screenHeight) / screenWidth / 1.5 * screenWidth;
-    Style::adjustSize(*cssStyle, DEFAULT_FONTSIZE, referenceWidth);
+    Style::adjustSize(*cssStyle, DEFAULT_FONTSIZE, referenceWidth(screenWidth, screenHeight));
+}
+
+double Content::referenceWidth(unsigned screenWidth, unsigned screenHeight) {
+    // Past 16:9 the page only grows taller (the book area is not widened), so the type
+    // stays the size a 16:9 screen of that width gives: lines keep their length.
+    const double height = std::min(static_cast<double>(screenHeight), screenWidth * 16.0 / 9.0);
+    return height / screenWidth / 1.5 * screenWidth;
 }
 
 bool Content::hasLanguage(const std::string& code) {

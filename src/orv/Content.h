@@ -20,6 +20,9 @@ public:
     std::shared_ptr<rt::xml::Document> xmlInfo;
     std::string language = "es";
     static constexpr unsigned DEFAULT_FONTSIZE = 10;
+    // The width the style sheet's sizes are percent of: the screen height / 1.5, and on
+    // a screen taller than 16:9 that of a 16:9 screen as wide.
+    static double referenceWidth(unsigned screenWidth, unsigned screenHeight);
     // The longest name the reader can give, in characters: every page that weaves it in
     // is laid out for names up to this long.
     static constexpr std::size_t MAX_NAME_LENGTH = 24;

@@ -1,5 +1,7 @@
 #include "orv/Page.h"
 
+#include <algorithm>
+
 #include "orv/Device.h"
 #include "orv/PageCommonAssets.h"
 #include "orv/PageUtils.h"
@@ -125,6 +127,26 @@ void Page::addBackgroundBookContainer(const rt::BitmapDataPtr& /*bmd*/, rt::Spri
 void Page::addFrameBookContainer(const rt::BitmapDataPtr& bmd, rt::Sprite* into) {
     if (!into) return;
     into->addChild(pageWideBitmap(bmd, "FrameBook"));
+}
+
+rt::Rect Page::frameClearArea() const {
+    const double wide = pageWidth / appContainerScaleX;
+    const FrameClearArea& clear = kFrameClearArea;
+    return {-(wide - pageWidth) / 2 + clear.left * wide, clear.top * pageHeight, (clear.right - clear.left) * wide,
+            (clear.bottom - clear.top) * pageHeight};
+}
+
+void Page::keepClearOfFrame(rt::TextField& field, const rt::DisplayObject* pageSpace) const {
+    rt::Matrix toPage = field.localMatrix();
+    if (pageSpace) {
+        for (const rt::DisplayObject* p = field.parent(); p && p != pageSpace; p = p->parent())
+            toPage = p->localMatrix().after(toPage);
+    }
+    const rt::Rect box = toPage.applyToRect({0, 0, field.boxWidth(), field.boxHeight()});
+    const rt::Rect clear = frameClearArea();
+    if (!(toPage.a > 0) || !(toPage.d > 0)) return;  // turned or flipped boxes are not padded
+    field.setPadding({std::max(0.0, clear.x - box.x) / toPage.a, std::max(0.0, clear.y - box.y) / toPage.d,
+                      std::max(0.0, box.right() - clear.right()) / toPage.a});
 }
 
 void Page::freezeBookContainerOverPager(bool freeze, bool showContainerOverPageVisibleWhenUnfreeze) {

@@ -13,6 +13,7 @@
 #include "runtime/display/Bitmap.h"
 #include "runtime/display/Sprite.h"
 #include "runtime/display/Stage.h"
+#include "runtime/text/TextField.h"
 
 namespace orv {
 
@@ -92,6 +93,14 @@ public:
     // sized to span the whole screen inside the squeezed book area.
     void addBackgroundBookContainer(const rt::BitmapDataPtr& bmd, rt::Sprite* container, unsigned indexOfBack = 0);
     void addFrameBookContainer(const rt::BitmapDataPtr& bmd, rt::Sprite* container);
+
+    // The part of the page the frame's rules and corner ornaments keep out of, in the
+    // page's coordinates (the frame spans the whole screen, like the background).
+    rt::Rect frameClearArea() const;
+    // Pads a text box so its lines stay inside frameClearArea(); the box itself keeps
+    // its place and size. `pageSpace` is the box's ancestor whose coordinates are the
+    // page's (a layer, an animation's parent); none: the box's parent is.
+    void keepClearOfFrame(rt::TextField& field, const rt::DisplayObject* pageSpace = nullptr) const;
 
     void freezeBookContainerOverPager(bool freeze, bool showContainerOverPageVisibleWhenUnfreeze = true);
 

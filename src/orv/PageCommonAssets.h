@@ -13,6 +13,14 @@
 
 namespace orv {
 
+// What the frame picture (Frame512) leaves clear: its rules and corner ornaments lie
+// outside this part of it, in fractions of its width and height. Its source,
+// tools/art/svg/frame512.svg, is drawn to keep it so.
+struct FrameClearArea {
+    double left, top, right, bottom;
+};
+inline constexpr FrameClearArea kFrameClearArea{0.07, 0.04, 0.93, 0.96};
+
 class PageCommonAssets {
 public:
     static inline rt::BitmapDataPtr BackA512, BackB512, BackC512, BackD512, Frame512;

@@ -60,12 +60,13 @@ SelectionBinary::~SelectionBinary() {
 
 rt::TextFieldPtr SelectionBinary::makeText(const std::string& text, double leftMargin, double topMargin) const {
     const double W = page.pageWidth, H = page.pageHeight, s = page.appContainerScaleX;
-    if (page.bookContent && page.bookContent->cssStyle) {
-        return Style::getTextFieldFormated(text, leftMargin, topMargin, kTextWidth, kTextHeight, W, H,
-                                           page.bookContent->cssStyle, s);
-    }
-    return Style::getTextFieldFormated(text, leftMargin, topMargin, kTextWidth, kTextHeight, W, H,
-                                       rt::StyleSheet{}, s);
+    auto field = page.bookContent && page.bookContent->cssStyle
+                     ? Style::getTextFieldFormated(text, leftMargin, topMargin, kTextWidth, kTextHeight, W, H,
+                                                   page.bookContent->cssStyle, s)
+                     : Style::getTextFieldFormated(text, leftMargin, topMargin, kTextWidth, kTextHeight, W, H,
+                                                   rt::StyleSheet{}, s);
+    page.keepClearOfFrame(*field);
+    return field;
 }
 
 rt::SpritePtr SelectionBinary::makeSensor(rt::BitmapPtr& cover, Side side, bool blackBackground) {

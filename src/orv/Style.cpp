@@ -27,6 +27,9 @@ void Style::adjustSize(rt::StyleSheet& sheet, double defaultFontSize, double wid
         rt::TextStyle style = *sheet.getStyle(name);
         double size = 0;
         auto written = style.get("font-size");
+        // A rule for an element after its sibling ("p+p") adds to the element's own
+        // style: a default size there would override the size that style gives.
+        if (!written && name.find('+') != std::string::npos) continue;
         if (!written || !plainNumber(*written, size)) size = defaultFontSize;
         style.set("font-size", std::to_string(pixels(size, width)));
         sheet.setStyle(name, std::move(style));

@@ -14,7 +14,8 @@ public:
     Style() = delete;
 
     // Every style's font-size, read as percent of `width`, becomes whole pixels; a
-    // style without a plain numeric size gets defaultFontSize percent.
+    // style without a plain numeric size gets defaultFontSize percent, but for a
+    // sibling rule ("p+p"), which only adds to an element's own style.
     static void adjustSize(rt::StyleSheet& sheet, double defaultFontSize, double width);
 
     // A non-interactive, word-wrapped box of styled markup. Margins and sizes are

@@ -28,7 +28,9 @@ void CataloguePage::addTextBox(rt::Sprite* layer, const TextBox& box) {
     const std::string text = bookContent->getParagraph(box.pageId, box.paragraphId);
     auto field = orv::Style::getTextFieldFormated(text, box.left, box.top, box.width, box.height, pageWidth,
                                                   pageHeight, bookContent->cssStyle, appContainerScaleX);
-    if (field) layer->addChild(field);
+    if (!field) return;
+    keepClearOfFrame(*field);
+    layer->addChild(field);
 }
 
 void CataloguePage::declareAssets(orv::AssetNeeds& needs) const {

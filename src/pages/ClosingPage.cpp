@@ -96,7 +96,11 @@ void ClosingPage::writeTexts(rt::MovieClip& root) {
         {"t1", "0"}, {"t2", "1"}, {"but1.t3", "2"}, {"t4", "3"}, {"but2.t5", rating},
     };
     for (const auto& [field, paragraph] : texts) {
-        if (auto f = root.findAs<rt::TextField>(field)) f->setHtmlText(bookContent->getParagraph("104", paragraph));
+        if (auto f = root.findAs<rt::TextField>(field)) {
+            f->setHtmlText(bookContent->getParagraph("104", paragraph));
+            // On a page taller than 16:9 the animation is widened past the screen's sides.
+            keepClearOfFrame(*f, layers.empty() ? nullptr : layers[0].get());
+        }
     }
 }
 

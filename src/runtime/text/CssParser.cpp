@@ -1,5 +1,5 @@
-// Reads the CSS subset of StyleSheet: rules of tag or class selectors (comma lists
-// allowed) with property: value declarations. Anything else that is still CSS is
+// Reads the CSS subset of StyleSheet: rules of tag or class selectors, or of two of
+// them joined by '+' (comma lists allowed), with property: value declarations. Anything else that is still CSS is
 // skipped with a warning; what is not CSS throws.
 #include <cctype>
 
@@ -150,6 +150,15 @@ private:
         return true;
     }
 
+    // "a + .b" as the sheet names it ("a+.b"); empty when it is not two simple selectors.
+    static std::string siblingSelector(std::string_view s) {
+        std::size_t plus = s.find('+');
+        if (plus == std::string_view::npos) return {};
+        std::string_view before = css::trimmed(s.substr(0, plus)), after = css::trimmed(s.substr(plus + 1));
+        if (!isSimpleSelector(before) || !isSimpleSelector(after)) return {};
+        return css::lowered(before) + "+" + css::lowered(after);
+    }
+
     static std::string withoutComments(std::string_view s) {
         std::string out;
         for (std::size_t i = 0; i < s.size(); ++i) {
@@ -181,6 +190,8 @@ private:
             if (one.empty()) failAt(start, "empty selector in '" + std::string(css::trimmed(selectorText)) + "'");
             if (isSimpleSelector(one))
                 names.push_back(css::lowered(one));
+            else if (std::string sibling = siblingSelector(one); !sibling.empty())
+                names.push_back(std::move(sibling));
             else
                 warnAt(start, "selector '" + std::string(one) + "' is not a tag or class name; skipped");
             if (comma == std::string_view::npos) break;

@@ -1,7 +1,9 @@
 #pragma once
 // A style sheet of named styles for text fields: the CSS subset the book uses.
 // Selectors are tag names ("p", "orv2_title_little") or class names (".title"),
-// matched without regard to case and kept in lower case. Each style is the list of
+// matched without regard to case and kept in lower case, or two of them joined by
+// '+' ("p + p", kept as "p+p"): the style of an element that comes right after a
+// sibling element the first one names. Each style is the list of
 // its declarations as written; text fields interpret them (see TextFormat.h).
 #include <cstdint>
 #include <optional>

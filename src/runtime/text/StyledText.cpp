@@ -39,7 +39,7 @@ bool isDropped(std::uint32_t cp) { return cp < 0x20 || (cp >= 0x7F && cp < 0xA0)
 class Styler {
 public:
     Styler(const StyleSheet* sheet, const TextFormat& defaults) : sheet_(sheet) {
-        frames_.push_back({defaults, false});
+        frames_.push_back({defaults, false, false, {}, {}, {}, {}});
     }
 
     StyledText run(const MarkupDocument& doc) {
@@ -50,6 +50,8 @@ public:
             case MarkupToken::Kind::Close: close(); break;
             case MarkupToken::Kind::LineBreak:
                 if (!hidden()) lineBreak();
+                frames_.back().lastChildTag = "br";  // an element between two siblings
+                frames_.back().lastChildClass.clear();
                 break;
             case MarkupToken::Kind::Text:
                 if (!hidden()) text(token.text);
@@ -64,6 +66,9 @@ private:
         TextFormat format;
         bool block;
         bool hidden = false;
+        std::string tag, cssClass;
+        // The element closed last among this one's children ("" before the first).
+        std::string lastChildTag, lastChildClass;
     };
 
     bool hidden() const { return frames_.back().hidden; }
@@ -80,14 +85,15 @@ private:
     }
 
     void open(const MarkupToken& token) {
-        Frame frame{format(), false, hidden()};
         const std::string& tag = token.text;
+        Frame frame{format(), false, hidden(), tag, token.cssClass, {}, {}};
         if (tag == "b" || tag == "strong") frame.format.bold = true;
         if (tag == "i" || tag == "em") frame.format.italic = true;
         if (tag == "u") frame.format.underline = true;
         TextDisplay display = tag == "p" ? TextDisplay::Block : TextDisplay::Inline;
         applyNamed(frame.format, tag, display);
         if (!token.cssClass.empty()) applyNamed(frame.format, "." + token.cssClass, display);
+        applySiblingStyles(frame, display);
         frame.hidden = frame.hidden || display == TextDisplay::None;
         frame.block = display == TextDisplay::Block;
         frames_.push_back(frame);
@@ -98,10 +104,25 @@ private:
         }
     }
 
+    // Styles for an element that follows a sibling: tag after tag first, class after
+    // class last, so the most particular one wins.
+    void applySiblingStyles(Frame& frame, TextDisplay& display) {
+        const Frame& parent = frames_.back();
+        if (parent.lastChildTag.empty()) return;
+        std::vector<std::string> before{parent.lastChildTag}, after{frame.tag};
+        if (!parent.lastChildClass.empty()) before.push_back("." + parent.lastChildClass);
+        if (!frame.cssClass.empty()) after.push_back("." + frame.cssClass);
+        for (const auto& b : before)
+            for (const auto& a : after) applyNamed(frame.format, b + "+" + a, display);
+    }
+
     void close() {
         if (frames_.size() <= 1) return;  // balanced by the reader; kept safe regardless
         bool endsParagraph = frames_.back().block && !frames_.back().hidden;
+        std::string tag = std::move(frames_.back().tag), cssClass = std::move(frames_.back().cssClass);
         frames_.pop_back();
+        frames_.back().lastChildTag = std::move(tag);
+        frames_.back().lastChildClass = std::move(cssClass);
         if (endsParagraph) {
             inParagraph_ = false;
             pendingSpace_ = false;

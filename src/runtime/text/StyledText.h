@@ -35,7 +35,9 @@ struct StyledText {
 // (space, tab, line feed) read as one space; a carriage return breaks the line like
 // <br>. p and every tag the sheet displays as block make paragraphs; display: none
 // hides an element with its content. An element takes its parent's format, then
-// b/i/u, then its tag's style, then its class's style.
+// b/i/u, then its tag's style, then its class's style, then, when it comes right after
+// a sibling element, the sibling styles that name the two ("p+p", "p+.x", ".w+p",
+// ".w+.x", in that order).
 StyledText styleMarkup(const MarkupDocument& doc, const StyleSheet* sheet, const TextFormat& defaults);
 
 // Plain text in one format; each carriage return, line feed or CR LF starts a paragraph.

@@ -108,6 +108,12 @@ void TextField::setBoxSize(double width, double height) {
     contentChanged();
 }
 
+void TextField::setPadding(const TextPadding& padding) {
+    if (padding == padding_) return;
+    padding_ = padding;
+    contentChanged();
+}
+
 void TextField::setWordWrap(bool wrap) {
     wordWrap_ = wrap;
     contentChanged();
@@ -137,7 +143,7 @@ void TextField::ensureLayout() const {
     if (oneLine) joinIntoOneLine(styled);
     warnings_ = std::move(styled.warnings);
     shownText_ = styled.plainText();
-    layout_ = std::make_unique<TextLayout>(styled, boxWidth_, wordWrap_ && !oneLine);
+    layout_ = std::make_unique<TextLayout>(styled, boxWidth_, wordWrap_ && !oneLine, padding_);
     layoutVersion_ = contentVersion_;
     layoutSheetVersion_ = sheetVersion;
     ++layoutBuilds_;
@@ -151,6 +157,11 @@ double TextField::textWidth() const {
 double TextField::textHeight() const {
     ensureLayout();
     return layout_->textHeight();
+}
+
+Rect TextField::linesBounds() const {
+    ensureLayout();
+    return layout_->linesBounds();
 }
 
 int TextField::numLines() const {

@@ -17,10 +17,9 @@
 #include "runtime/display/Bitmap.h"
 #include "runtime/text/StyleSheet.h"
 #include "runtime/text/TextFormat.h"
+#include "runtime/text/TextLayout.h"
 
 namespace rt {
-
-class TextLayout;
 
 class TextField : public Bitmap {
 public:
@@ -47,6 +46,10 @@ public:
     void setBoxSize(double width, double height);
     double boxWidth() const { return boxWidth_; }
     double boxHeight() const { return boxHeight_; }
+    // Room kept clear inside the box's left, top and right edges: lines wrap to the
+    // width left between.
+    void setPadding(const TextPadding& padding);
+    const TextPadding& padding() const { return padding_; }
     void setWordWrap(bool wrap);
     bool wordWrap() const { return wordWrap_; }
     // A single-line field shows paragraphs and line breaks as spaces, unwrapped.
@@ -59,6 +62,8 @@ public:
     double textWidth() const;
     double textHeight() const;
     int numLines() const;
+    // Where the lines lie in the box (TextLayout::linesBounds).
+    Rect linesBounds() const;
 
     // --- editing ---
     void setEditable(bool editable);
@@ -95,6 +100,7 @@ private:
     TextFormat format_;
     double boxWidth_ = 100;
     double boxHeight_ = 100;
+    TextPadding padding_;
     bool wordWrap_ = false;
     bool multiline_ = false;
     std::optional<std::uint32_t> background_;

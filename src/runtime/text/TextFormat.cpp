@@ -102,14 +102,29 @@ bool keyword(std::string_view text, std::initializer_list<std::pair<const char*,
     return false;
 }
 
+// "1.5em" in pixels of `fontSize`; false when it is not a number of em.
+bool parseEm(std::string_view text, double fontSize, double& out) {
+    text = css::trimmed(text);
+    if (text.size() < 3 || !css::equalsIgnoringCase(text.substr(text.size() - 2), "em")) return false;
+    double ems = 0;
+    if (!parseCssNumber(text.substr(0, text.size() - 2), ems)) return false;
+    out = ems * fontSize;
+    return true;
+}
+
 void applyStyle(TextFormat& f, const TextStyle& style, std::vector<std::string>* problems) {
+    // Lengths in em are of the element's own size, whichever declaration comes first.
+    for (const auto& [property, value] : style.declarations()) {
+        double number = 0;
+        if (property == "font-size" && parseCssNumber(value, number) && number > 0) f.size = number;
+    }
     for (const auto& declaration : style.declarations()) {
         const std::string& property = declaration.first;
         const std::string& value = declaration.second;
         bool understood = true;
         double number = 0;
         auto length = [&](double& target) {
-            understood = parseCssNumber(value, number);
+            understood = parseCssNumber(value, number) || parseEm(value, f.size, number);
             if (understood) target = number;
         };
         if (property == "font-family") {
@@ -144,6 +159,10 @@ void applyStyle(TextFormat& f, const TextStyle& style, std::vector<std::string>*
             length(f.rightMargin);
         } else if (property == "text-indent") {
             length(f.indent);
+        } else if (property == "margin-top") {
+            length(f.spaceBefore);
+        } else if (property == "margin-bottom") {
+            length(f.spaceAfter);
         }
         if (!understood && problems)
             problems->push_back("the value '" + value + "' of " + property + " cannot be read; ignored");

@@ -27,6 +27,8 @@ struct TextFormat {
     double leftMargin = 0;
     double rightMargin = 0;
     double indent = 0;         // first line of a paragraph
+    double spaceBefore = 0;    // between this paragraph and the one above
+    double spaceAfter = 0;     // between this paragraph and the one below
 
     friend bool operator==(const TextFormat&, const TextFormat&) = default;
 };
@@ -34,7 +36,10 @@ struct TextFormat {
 // Applies a style's declarations over `format` (inherited values stay where the style
 // says nothing). The properties understood: font-family, font-size, color,
 // text-align, font-weight, font-style, text-decoration, leading, letter-spacing,
-// margin-left, margin-right, text-indent; "display" is read by displayOf(). A value
+// margin-left, margin-right, text-indent, margin-top and margin-bottom (the space
+// between two paragraphs is the larger of the upper one's bottom and the lower one's
+// top); "display" is read by displayOf(). Lengths are pixels ("12", "12px") or em of
+// the element's font size ("1.5em"). A value
 // that cannot be read leaves the property as it was and, when `problems` is given,
 // adds a line naming the property and the value.
 void applyStyle(TextFormat& format, const TextStyle& style, std::vector<std::string>* problems = nullptr);

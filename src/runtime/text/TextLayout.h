@@ -1,7 +1,7 @@
 #pragma once
 // Styled text laid out in a box of a given width, in the registered book fonts, and
 // drawn into 32-bit pixels. Positions are in the box's own pixels; the text starts
-// GUTTER pixels inside each edge.
+// GUTTER pixels inside each edge, and further in by the box's padding.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -32,13 +32,21 @@ struct TextDecor {
     double scrollX = 0;                       // text moved left by this much
 };
 
+// Room kept clear inside a box's edges, in the box's own pixels (negative reads as 0).
+struct TextPadding {
+    double left = 0;
+    double top = 0;
+    double right = 0;
+    friend bool operator==(const TextPadding&, const TextPadding&) = default;
+};
+
 class TextLayout {
 public:
     static constexpr double GUTTER = 2;
 
-    // wordWrap: lines break to fit boxWidth (less gutters and margins); otherwise a
-    // line is as long as its text and may run out of the box.
-    TextLayout(const StyledText& text, double boxWidth, bool wordWrap);
+    // wordWrap: lines break to fit boxWidth (less gutters, padding and margins);
+    // otherwise a line is as long as its text and may run out of the box.
+    TextLayout(const StyledText& text, double boxWidth, bool wordWrap, const TextPadding& padding = {});
     ~TextLayout();
     TextLayout(const TextLayout&) = delete;
     TextLayout& operator=(const TextLayout&) = delete;
@@ -47,6 +55,10 @@ public:
     double textWidth() const;
     double textHeight() const;
     int numLines() const;
+    // Where the laid-out lines lie in the box: from the left of the leftmost line to
+    // the right of the rightmost, from the top of the first line to the bottom of the
+    // last. Empty for a text without characters.
+    Rect linesBounds() const;
 
     // Caret before the byte `index` of a paragraph's plain text (full line height).
     Rect caretRect(std::size_t paragraph, std::size_t index) const;

@@ -93,6 +93,34 @@ TEST(StyledText, BlockTagsMakeParagraphsAndStylesCascade) {
     EXPECT_EQ(text.paragraphs[0].format.indent, 8);
 }
 
+TEST(StyledText, SiblingRulesStyleAnElementThatFollowsAnother) {
+    const std::string css =
+        ".body { font-size: 20 } .body + .body { text-indent: 1.5em } p + .body { color: #ff0000 }"
+        ".note + .body { text-indent: 0 }";
+    auto text = styled("<p class=\"body\">One.</p> <p class=\"body\">Two, <b>with</b> more.</p>"
+                       "<p class=\"body\">Three.</p><p class=\"note\">Note.</p><p class=\"body\">Four.</p>"
+                       "<br><p class=\"body\">Five.</p>",
+                       css);
+    ASSERT_EQ(text.paragraphs.size(), 7u);  // the line break makes one of its own
+    std::vector<double> indents;
+    for (const auto& p : text.paragraphs) indents.push_back(p.format.indent);
+    // The first starts flush, a body after a body is indented, a body after a note is
+    // not (the later rule names the note), and a line break parts two paragraphs.
+    EXPECT_EQ(indents, (std::vector<double>{0, 30, 30, 0, 0, 0, 0}));
+    EXPECT_EQ(text.paragraphs[0].format.color, 0x000000u);
+    EXPECT_EQ(text.paragraphs[1].format.color, 0xFF0000u);
+    EXPECT_EQ(text.paragraphs[1].runs.at(1).format.indent, 30);  // inside it, inherited
+
+    // Nested elements have siblings of their own: the first span in a paragraph is
+    // not "after" the paragraph before it.
+    text = styled("<p>a</p><p><span>b</span><span>c</span></p>", "span + span { font-weight: bold } p + span { color: red }");
+    ASSERT_EQ(text.paragraphs.size(), 2u);
+    ASSERT_EQ(text.paragraphs[1].runs.size(), 2u);
+    EXPECT_FALSE(text.paragraphs[1].runs[0].format.bold);
+    EXPECT_EQ(text.paragraphs[1].runs[0].format.color, 0x000000u);
+    EXPECT_TRUE(text.paragraphs[1].runs[1].format.bold);
+}
+
 TEST(StyledText, WhiteSpaceCollapsesAndCarriageReturnsBreakLines) {
     auto text = styled("\n   The   door\n\topened.\r  Then <x>nothing</x>\r\r<p></p><hidden>secret</hidden>end \x01",
                        "hidden { display: none }");

@@ -32,6 +32,18 @@ TEST(StyleSheet, ReadsTagAndClassRulesOfTheBook) {
     EXPECT_TRUE(sheet.warnings().empty());
 }
 
+TEST(StyleSheet, SiblingRulesAreNamedByTheTwoSelectors) {
+    auto sheet = StyleSheet::parse(".body + .body, p+P { text-indent: 1.2em }\n"
+                                   "a + b + c { color: red }\n"
+                                   ".x + { color: red }");
+    EXPECT_EQ(sheet.styleNames(), (std::vector<std::string>{".body+.body", "p+p"}));
+    EXPECT_EQ(value(sheet, ".BODY+.body", "text-indent"), "1.2em");
+    EXPECT_EQ(sheet.getStyle(".body"), nullptr);  // the rule is not the class's own
+    ASSERT_EQ(sheet.warnings().size(), 2u);       // three selectors, and one with nothing after '+'
+    EXPECT_NE(sheet.warnings()[0].find("'a + b + c' is not a tag or class name"), std::string::npos)
+        << sheet.warnings()[0];
+}
+
 TEST(StyleSheet, TextThatIsNotCssThrowsWithItsPlace) {
     struct Case {
         const char* css;
@@ -116,6 +128,24 @@ TEST(TextFormat, DeclarationsChangeTheFormatAndBadValuesAreReported) {
     EXPECT_EQ(kept, f);
     ASSERT_EQ(problems.size(), 4u);
     EXPECT_EQ(problems[0], "the value 'huge' of font-size cannot be read; ignored");
+}
+
+TEST(TextFormat, LengthsInEmAreOfTheElementsOwnSize) {
+    // The size may be declared after the lengths that depend on it.
+    auto sheet = StyleSheet::parse(".p { text-indent: 1.5em; margin-top: 0.5em; font-size: 40; margin-bottom: 2 }"
+                                   ".q { margin-left: 0.25EM; margin-right: em; margin-top: 1e }");
+    rt::TextFormat f;
+    std::vector<std::string> problems;
+    rt::applyStyle(f, *sheet.getStyle(".p"), &problems);
+    EXPECT_EQ(f.indent, 60);
+    EXPECT_EQ(f.spaceBefore, 20);
+    EXPECT_EQ(f.spaceAfter, 2);
+    rt::applyStyle(f, *sheet.getStyle(".q"), &problems);  // inherits the size 40
+    EXPECT_EQ(f.leftMargin, 10);
+    EXPECT_EQ(f.rightMargin, 0);
+    EXPECT_EQ(f.spaceBefore, 20);
+    ASSERT_EQ(problems.size(), 2u);
+    EXPECT_EQ(problems[0], "the value 'em' of margin-right cannot be read; ignored");
 }
 
 }  // namespace

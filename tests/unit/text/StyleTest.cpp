@@ -8,6 +8,8 @@
 #include "runtime/display/Stage.h"
 #include "runtime/render/Render.h"
 #include "runtime/text/Fonts.h"
+#include "runtime/text/StyledText.h"
+#include "runtime/text/TextLayout.h"
 
 namespace {
 
@@ -17,7 +19,9 @@ TEST(Style, AdjustSizeTurnsPercentIntoWholePixels) {
         ".none { color: #fff }\n"
         ".decimal { font-size: 3.3 }\n"
         ".unit { font-size: 12px }\n"
-        "ORV2_TITLE_LITTLE { font-size: 2.5 }\n");
+        "ORV2_TITLE_LITTLE { font-size: 2.5 }\n"
+        "p + p { text-indent: 1em }\n"
+        "p + .decimal { font-size: 2.5 }\n");
     orv::Style::adjustSize(sheet, 10, 1280);
     struct Case {
         const char* style;
@@ -25,8 +29,12 @@ TEST(Style, AdjustSizeTurnsPercentIntoWholePixels) {
     };
     const Case cases[] = {
         {"p", "64"}, {".none", "128"}, {".decimal", "42"}, {".unit", "128"}, {"orv2_title_little", "32"},
+        {"p+.decimal", "32"},
     };
     for (const auto& c : cases) EXPECT_EQ(sheet.getStyle(c.style)->get("font-size"), c.size) << c.style;
+    // A sibling rule adds to the element's own style: no default size of its own.
+    EXPECT_EQ(sheet.getStyle("p+p")->get("font-size"), std::nullopt);
+    EXPECT_EQ(sheet.getStyle("p+p")->get("text-indent"), "1em");
     EXPECT_EQ(sheet.getStyle("p")->get("color"), "#000");
 
     // The book's own call: a screen 1,920 px high gives a reference width of 1,280.
@@ -108,8 +116,11 @@ TEST(BookStyles, EveryStyleSetsItsSizeAndUsesABookFont) {
     EXPECT_TRUE(sheet->warnings().empty());
     for (const auto& name : sheet->styleNames()) {
         const rt::TextStyle& style = *sheet->getStyle(name);
-        // Without one, adjustSize gives the style 10 % of the reference width.
-        EXPECT_TRUE(style.get("font-size").has_value()) << name;
+        // Without one, adjustSize gives the style 10 % of the reference width; a
+        // sibling rule only adds to an element's own style and needs none.
+        if (name.find('+') == std::string::npos) {
+            EXPECT_TRUE(style.get("font-size").has_value()) << name;
+        }
         rt::TextFormat format;
         std::vector<std::string> problems;
         rt::applyStyle(format, style, &problems);
@@ -143,6 +154,31 @@ TEST(BookStyles, ABookParagraphIsDrawnInItsFontAndColour) {
         }
     EXPECT_GT(inkPixels, 100);  // a 64 px capital I
     EXPECT_GT(exact, 50);       // fully covered pixels in the style's colour
+}
+
+// Paragraphs are set apart as in a printed book: the first starts flush, every one after
+// it on a new line indented by about a letter's width or more, on the day and night pages.
+TEST(BookStyles, ParagraphsAfterTheFirstStartIndented) {
+    registerBookFonts();
+    auto sheet = bookSheet();
+    orv::Style::adjustSize(*sheet, 10, 640);  // a 540 x 960 screen
+    for (const char* cls : {"body", "bodyNight"}) {
+        const std::string p = std::string("<p class=\"") + cls + "\">";
+        auto styled = rt::styleMarkup(rt::parseMarkup(p + "One.</p>" + p + "Two.</p>" + p + "Three.</p>"),
+                                      sheet.get(), {});
+        ASSERT_EQ(styled.paragraphs.size(), 3u) << cls;
+        rt::TextLayout layout(styled, 475, true);  // a text page's box on that screen
+        const double size = styled.paragraphs[0].format.size;
+        const double first = layout.caretRect(0, 0).x;
+        EXPECT_NEAR(layout.caretRect(0, 0).x, rt::TextLayout::GUTTER, 0.5) << cls;
+        for (std::size_t i : {1u, 2u}) {
+            const double indent = layout.caretRect(i, 0).x - first;
+            EXPECT_GE(indent, 0.8 * size) << cls << " paragraph " << i;
+            EXPECT_LE(indent, 2.0 * size) << cls << " paragraph " << i;
+            // A paragraph starts on a line of its own.
+            EXPECT_GT(layout.caretRect(i, 0).y, layout.caretRect(i - 1, 0).y + 0.9 * size) << cls;
+        }
+    }
 }
 
 }  // namespace

@@ -155,6 +155,67 @@ TEST_F(TextLayoutTest, ParagraphPropertiesPlaceTheLines) {
     EXPECT_NEAR(three.caretRect(2, 0).y, g + 2 * (oneLine + 7), 0.5);
 }
 
+TEST_F(TextLayoutTest, ParagraphSpacesSetParagraphsApartButNotTheBoxEdges) {
+    auto f = format("DejaVu Sans", 20);
+    const double oneLine = rt::TextLayout(rt::plainStyledText("Go", f), 300, true).textHeight();
+    const double g = rt::TextLayout::GUTTER;
+    auto paragraphs = [&](double before, double after) {
+        rt::StyledText text = rt::plainStyledText("a\rb\rc", f);
+        for (auto& p : text.paragraphs) p.format.spaceBefore = before, p.format.spaceAfter = after;
+        return text;
+    };
+    struct Case {
+        double before, after, gap;  // between two paragraphs: the larger space, not the sum
+    };
+    for (const Case& c : {Case{0, 0, 0}, Case{12, 0, 12}, Case{0, 9, 9}, Case{12, 9, 12}, Case{-5, 0, 0}}) {
+        rt::TextLayout layout(paragraphs(c.before, c.after), 300, true);
+        EXPECT_NEAR(layout.caretRect(0, 0).y, g, 0.5) << c.before;  // nothing above the first
+        EXPECT_NEAR(layout.caretRect(1, 0).y, g + oneLine + c.gap, 0.5) << c.before << " " << c.after;
+        EXPECT_NEAR(layout.textHeight(), 3 * oneLine + 2 * c.gap, 0.5) << c.before << " " << c.after;
+        const rt::Rect lines = layout.linesBounds();
+        EXPECT_NEAR(lines.y, g, 0.5);
+        EXPECT_NEAR(lines.height, layout.textHeight(), 0.5);
+    }
+
+    // The indent of a paragraph's first line shows in where its first letter starts.
+    rt::StyledText text = rt::plainStyledText("Once\rThen", f);
+    text.paragraphs[1].format.indent = 24;
+    rt::TextLayout indented(text, 300, true);
+    EXPECT_NEAR(indented.caretRect(1, 0).x - indented.caretRect(0, 0).x, 24, 0.5);
+}
+
+TEST_F(TextLayoutTest, PaddingKeepsTheLinesInsideItAndNarrowsTheWrap) {
+    auto text = rt::plainStyledText("The lead character of this story is you, and the night is long", format("DejaVu Sans", 20));
+    rt::TextLayout plain(text, 240, true);
+    rt::TextLayout padded(text, 240, true, {30, 16, 40});
+    const double g = rt::TextLayout::GUTTER;
+    const rt::Rect lines = padded.linesBounds();
+    EXPECT_GE(lines.x, 30 + g - 0.5);
+    EXPECT_LE(lines.right(), 240 - 40 - g + 0.5);
+    EXPECT_NEAR(lines.y, 16 + g, 0.5);
+    EXPECT_GT(padded.numLines(), plain.numLines());
+    EXPECT_NEAR(padded.textHeight(), lines.height, 0.5);  // the padding is not text
+    EXPECT_NEAR(padded.caretRect(0, 0).x, 30 + g, 0.5);
+
+    // What is drawn lies where the lines are said to lie.
+    rt::TextDecor decor;
+    decor.boxWidth = 240;
+    decor.boxHeight = 300;
+    Picture p(240, 300);
+    padded.render(p.view(), 1, decor);
+    const rt::Rect ink = p.ink();
+    EXPECT_GE(ink.x, lines.x - 1);
+    EXPECT_LE(ink.right(), lines.right() + 1);
+    EXPECT_GE(ink.y, lines.y - 1);
+    EXPECT_LE(ink.bottom(), lines.bottom() + 1);
+
+    // Padding past the box's width leaves a line a pixel wide, not a negative one.
+    rt::TextLayout squeezed(text, 100, true, {80, 0, 80});
+    EXPECT_GT(squeezed.numLines(), 1);
+    rt::TextLayout negative(text, 240, true, {-30, -10, -5});
+    EXPECT_EQ(negative.linesBounds(), plain.linesBounds());
+}
+
 TEST_F(TextLayoutTest, DrawingAtTwiceTheScaleGivesTheSameTextTwiceAsLarge) {
     auto text = rt::plainStyledText("Map", format("DejaVu Sans", 24));
     rt::Rect one = draw(text, 100, 40, 1).ink();
@@ -171,6 +232,7 @@ TEST_F(TextLayoutTest, NothingToLayOutGivesEmptyMetrics) {
     EXPECT_EQ(layout.textWidth(), 0);
     EXPECT_EQ(layout.textHeight(), 0);
     EXPECT_EQ(layout.numLines(), 0);
+    EXPECT_TRUE(layout.linesBounds().isEmpty());
     Picture p(10, 10);
     layout.render(p.view(), 1, {});
     EXPECT_TRUE(p.ink().isEmpty());

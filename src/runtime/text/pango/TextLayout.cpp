@@ -1,5 +1,6 @@
 // Each paragraph is one PangoLayout (alignment, indent and margins are per
-// paragraph); paragraphs stack downwards, each followed by its leading.
+// paragraph); paragraphs stack downwards, each followed by its leading and set apart
+// from the next by the larger of the two paragraphs' spaces after and before.
 #include "runtime/text/TextLayout.h"
 
 #include <pango/pangocairo.h>
@@ -58,6 +59,7 @@ struct TextLayout::Impl {
     std::vector<Paragraph> paragraphs;
     double textWidth = 0;
     double textHeight = 0;
+    Rect linesBounds;
     int lines = 0;
 
     ~Impl() {
@@ -66,13 +68,20 @@ struct TextLayout::Impl {
     }
 };
 
-TextLayout::TextLayout(const StyledText& text, double boxWidth, bool wordWrap) : impl_(std::make_unique<Impl>()) {
+TextLayout::TextLayout(const StyledText& text, double boxWidth, bool wordWrap, const TextPadding& padding)
+    : impl_(std::make_unique<Impl>()) {
     impl_->context = pango::newBookContext();
-    double y = GUTTER;
+    const double padLeft = std::max(0.0, padding.left), padRight = std::max(0.0, padding.right);
+    const double top = GUTTER + std::max(0.0, padding.top);
+    double y = top;
     double lastLeading = 0;
+    double spaceAfterLast = 0;
     double minX = std::numeric_limits<double>::max(), maxX = std::numeric_limits<double>::lowest();
+    double inkTop = 0, inkBottom = 0;
+    bool anyLine = false;
     for (const auto& source : text.paragraphs) {
         const TextFormat& pf = source.format;
+        if (!impl_->paragraphs.empty()) y += std::max(spaceAfterLast, std::max(0.0, pf.spaceBefore));
         PangoLayout* layout = pango_layout_new(impl_->context);
         PangoFontDescription* base = describe(pf);
         pango_layout_set_font_description(layout, base);
@@ -88,7 +97,7 @@ TextLayout::TextLayout(const StyledText& text, double boxWidth, bool wordWrap) :
         pango_layout_set_attributes(layout, attrs);
         pango_attr_list_unref(attrs);
 
-        double available = std::max(1.0, boxWidth - 2 * GUTTER - pf.leftMargin - pf.rightMargin);
+        double available = std::max(1.0, boxWidth - 2 * GUTTER - padLeft - padRight - pf.leftMargin - pf.rightMargin);
         PangoAlignment align = pf.align == TextAlign::Center  ? PANGO_ALIGN_CENTER
                                : pf.align == TextAlign::Right ? PANGO_ALIGN_RIGHT
                                                               : PANGO_ALIGN_LEFT;
@@ -103,7 +112,7 @@ TextLayout::TextLayout(const StyledText& text, double boxWidth, bool wordWrap) :
 
         PangoRectangle logical;
         pango_layout_get_extents(layout, nullptr, &logical);
-        Paragraph p{layout, GUTTER + pf.leftMargin, y};
+        Paragraph p{layout, GUTTER + padLeft + pf.leftMargin, y};
         if (!wordWrap) {
             // Without a width Pango aligns lines to the widest; the box aligns that.
             double factor = align == PANGO_ALIGN_CENTER ? 0.5 : align == PANGO_ALIGN_RIGHT ? 1.0 : 0.0;
@@ -116,6 +125,9 @@ TextLayout::TextLayout(const StyledText& text, double boxWidth, bool wordWrap) :
             if (line.width > 0) {
                 minX = std::min(minX, p.x + fromPango(line.x));
                 maxX = std::max(maxX, p.x + fromPango(line.x + line.width));
+                if (!anyLine) inkTop = p.y + fromPango(line.y);
+                inkBottom = p.y + fromPango(line.y + line.height);
+                anyLine = true;
             }
         } while (pango_layout_iter_next_line(it));
         pango_layout_iter_free(it);
@@ -123,10 +135,12 @@ TextLayout::TextLayout(const StyledText& text, double boxWidth, bool wordWrap) :
         impl_->lines += pango_layout_get_line_count(layout);
         impl_->paragraphs.push_back(p);
         lastLeading = pf.leading;
+        spaceAfterLast = std::max(0.0, pf.spaceAfter);
         y += fromPango(logical.height) + pf.leading;
     }
-    if (!impl_->paragraphs.empty()) impl_->textHeight = std::max(0.0, y - lastLeading - GUTTER);
+    if (!impl_->paragraphs.empty()) impl_->textHeight = std::max(0.0, y - lastLeading - top);
     if (maxX > minX) impl_->textWidth = maxX - minX;
+    if (anyLine) impl_->linesBounds = {minX, inkTop, std::max(0.0, maxX - minX), inkBottom - inkTop};
 }
 
 TextLayout::~TextLayout() = default;
@@ -134,6 +148,7 @@ TextLayout::~TextLayout() = default;
 double TextLayout::textWidth() const { return impl_->textWidth; }
 double TextLayout::textHeight() const { return impl_->textHeight; }
 int TextLayout::numLines() const { return impl_->lines; }
+Rect TextLayout::linesBounds() const { return impl_->linesBounds; }
 
 Rect TextLayout::caretRect(std::size_t paragraph, std::size_t index) const {
     if (paragraph >= impl_->paragraphs.size()) return {GUTTER, GUTTER, 0, 0};
