@@ -67,6 +67,43 @@ TEST_F(PagerMovement, ReturnWaitsItsDelayInFrames) {
     EXPECT_EQ(runFrames(), 40);
 }
 
+TEST_F(PagerMovement, HintLiftsHoldsAndRestsWithoutATurn) {
+    pager->sheetMoveTo(W - 1, H - 1);
+    pager->setSheetOnMovement(true);
+    events.clear();
+    int done = 0;
+    pager->sheetHint({W - 54, H - 169}, 12, 6, 15, [&] { ++done; });
+    for (int i = 0; i < 12; ++i) tweener.advance(1.0 / 30);
+    EXPECT_NEAR(pager->rP[0].x, W - 54, 1e-6);
+    EXPECT_NEAR(pager->rP[0].y, H - 169, 1e-6);
+    for (int i = 0; i < 6; ++i) tweener.advance(1.0 / 30);
+    EXPECT_NEAR(pager->rP[0].x, W - 54, 1e-6) << "held at the top";
+    EXPECT_GT(runFrames(), 14);
+    EXPECT_EQ(done, 1);
+    EXPECT_EQ(events, (Events{"SHEETMOVING_COMPLETE"})) << "no pass or return is reported";
+    EXPECT_FALSE(pager->sheetOnMovement());
+    EXPECT_FALSE(next->visible());
+    EXPECT_NEAR(pager->rP[0].x, W - 0.1, 1e-6);
+}
+
+TEST_F(PagerMovement, HintCutShortStaysForAFingerOrRests) {
+    for (bool rest : {false, true}) {
+        pager->sheetMoveTo(W - 1, H - 1);
+        pager->setSheetOnMovement(true);
+        events.clear();
+        int done = 0;
+        pager->sheetHint({W - 54, H - 169}, 12, 6, 15, [&] { ++done; });
+        for (int i = 0; i < 6; ++i) tweener.advance(1.0 / 30);
+        const rt::Point where = pager->rP[0];
+        pager->sheetHintEnd(rest);
+        runFrames();
+        EXPECT_EQ(done, 0) << "rest " << rest;
+        EXPECT_EQ(pager->sheetOnMovement(), !rest) << "rest " << rest;
+        EXPECT_NEAR(pager->rP[0].x, rest ? W - 0.1 : where.x, 1e-6) << "rest " << rest;
+        EXPECT_EQ(events, rest ? Events{"SHEETMOVING_COMPLETE"} : Events{}) << "rest " << rest;
+    }
+}
+
 TEST_F(PagerMovement, WritingSheetOnMovementAlwaysReports) {
     pager->setSheetOnMovement(true);
     pager->setSheetOnMovement(true);
