@@ -28,11 +28,45 @@ struct LastFrame {
     std::uint32_t background = 0;
     std::vector<DirectItem> items;
     std::vector<ItemSpans> spans;
+    std::vector<std::vector<raster::Run>> covers;
+    std::vector<std::vector<std::uint32_t>> coverRow;
     std::vector<CairoPart> parts;
+    // Spans of items two frames back, kept for their memory.
+    std::vector<ItemSpans> spareSpans;
+    std::vector<std::vector<raster::Run>> spareCovers;
+    std::vector<std::vector<std::uint32_t>> spareCoverRows;
 };
 LastFrame& lastFrame() {
     static LastFrame last;
     return last;
+}
+
+template <class T>
+void spare(std::vector<T>& from, std::vector<T>& to) {
+    for (T& v : from) to.push_back(std::move(v));
+    from.clear();
+}
+template <class T>
+T fromSpare(std::vector<T>& pool) {
+    if (pool.empty()) return {};
+    T v = std::move(pool.back());
+    pool.pop_back();
+    return v;
+}
+
+bool sameSides(const std::vector<raster::Side>& a, const std::vector<raster::Side>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const raster::Side& p, const raster::Side& q) {
+        return p.top == q.top && p.bottom == q.bottom && p.x == q.x && p.y == q.y && p.slope == q.slope &&
+               p.ramp == q.ramp;
+    });
+}
+bool sameRegion(const raster::Region& a, const raster::Region& b) {
+    return a.rowBegin == b.rowBegin && a.rowEnd == b.rowEnd &&
+           std::equal(a.polygons.begin(), a.polygons.end(), b.polygons.begin(), b.polygons.end(), sameSides);
+}
+bool sameCover(const std::optional<IntRect>& a, const std::optional<IntRect>& b) {
+    if (a.has_value() != b.has_value()) return false;
+    return !a || (a->x == b->x && a->y == b->y && a->width == b->width && a->height == b->height);
 }
 
 }  // namespace
@@ -44,20 +78,25 @@ DirectFrame::~DirectFrame() {
     lastPlacements() = std::move(placements_);
     LastFrame& last = lastFrame();
     last.valid = spansFound_ && !cairoUnknown_ && background_.has_value();
-    if (!last.valid) {
-        last.items.clear();
-        last.spans.clear();
-        last.parts.clear();
-        return;
-    }
-    last.screen = target_.weak_from_this();
-    last.pixels = target_.data();
+    spare(last.spans, last.spareSpans);
+    spare(last.covers, last.spareCovers);
+    spare(last.coverRow, last.spareCoverRows);
+    last.items.clear();
+    last.parts.clear();
+    if (!spansFound_) return;
+    // The spans are kept even when the screen cannot be compared: the next frame
+    // takes those of items cut the same way.
     last.width = width();
     last.height = height();
-    last.version = target_.version();
-    last.background = *background_;
     last.items = std::move(items_);
     last.spans = std::move(spans_);
+    last.covers = std::move(covers_);
+    last.coverRow = std::move(coverRow_);
+    if (!last.valid) return;
+    last.screen = target_.weak_from_this();
+    last.pixels = target_.data();
+    last.version = target_.version();
+    last.background = *background_;
     last.parts = std::move(parts_);
 }
 
@@ -103,16 +142,38 @@ std::pair<int, int> DirectFrame::paintedRows() const {
 void DirectFrame::findSpans() {
     spansFound_ = true;
     const std::size_t n = items_.size(), rows = std::size_t(height());
-    spans_.assign(n, {});
-    covers_.assign(n, {});
-    coverRow_.assign(n, {});
+    LastFrame& last = lastFrame();
+    spans_.resize(n);
+    covers_.resize(n);
+    coverRow_.resize(n);
+    reused_.assign(n, false);
+    const bool sameSize = last.width == width() && last.height == height();
     for (std::size_t i = 0; i < n; ++i) {
         const DirectItem& item = items_[i];
+        // Mostly the pages stay put while the sheet moves: their spans are the last frame's.
+        if (sameSize && i < last.items.size() && sameRegion(last.items[i].region, item.region) &&
+            sameCover(last.items[i].cover, item.cover)) {
+            spans_[i] = std::move(last.spans[i]);
+            covers_[i] = std::move(last.covers[i]);
+            coverRow_[i] = std::move(last.coverRow[i]);
+            reused_[i] = true;
+            continue;
+        }
         ItemSpans& spans = spans_[i];
+        spans = fromSpare(last.spareSpans);
+        spans.spans.clear();
         spans.rowStart.resize(rows + 1);
+        covers_[i] = fromSpare(last.spareCovers);
+        covers_[i].clear();
+        coverRow_[i] = fromSpare(last.spareCoverRows);
+        coverRow_[i].clear();
         if (item.cover) coverRow_[i].resize(rows + 1);
         for (int y = 0; y < height(); ++y) {
             spans.rowStart[std::size_t(y)] = std::uint32_t(spans.spans.size());
+            if (y < item.region.rowBegin || y >= item.region.rowEnd) {
+                if (item.cover) coverRow_[i][std::size_t(y)] = std::uint32_t(covers_[i].size());
+                continue;
+            }
             const auto& row = rows_.of(item.region, y);
             spans.spans.insert(spans.spans.end(), row.begin(), row.end());
             if (!item.cover) continue;
@@ -144,7 +205,10 @@ void DirectFrame::findDamage() {
         return;
     for (std::size_t i = 0; i < parts_.size(); ++i)
         if (last.parts[i].object != parts_[i].object) return;
-    damagedRows(last.items, last.spans, items_, spans_, width(), damage_);
+    // An item cut as before had its spans taken: they are the ones it had.
+    std::vector<const ItemSpans*> before(items_.size());
+    for (std::size_t i = 0; i < items_.size(); ++i) before[i] = reused_[i] ? &spans_[i] : &last.spans[i];
+    damagedRows(last.items, before, items_, spans_, reused_, width(), damage_);
     auto damageBox = [&](const IntRect& b) {
         for (int y = std::max(b.y, 0); y < std::min(b.y + b.height, height()); ++y) {
             raster::Run& d = damage_[std::size_t(y)];
@@ -186,21 +250,32 @@ void DirectFrame::clipCairo(cairo_t* cr) {
 }
 
 template <class Painter>
-void DirectFrame::paintRow(std::span<const raster::Span> spans, std::size_t firstAbove, Painter& painter, int y) {
-    const raster::Run damage = damage_[std::size_t(y)];
-    if (spans.empty() || damage.begin >= damage.end) return;
-    covered_.clear();
-    // Pixels this frame leaves as they are count as covered.
-    if (damage.begin > 0) covered_.push_back({0, damage.begin});
-    if (damage.end < width()) covered_.push_back({damage.end, width()});
-    for (std::size_t i = firstAbove; i < items_.size(); ++i) {
-        if (coverRow_[i].empty()) continue;
-        const auto* runs = covers_[i].data();
-        covered_.insert(covered_.end(), runs + coverRow_[i][std::size_t(y)], runs + coverRow_[i][std::size_t(y) + 1]);
-    }
-    raster::sortAndMerge(covered_);
+void DirectFrame::paintRow(std::span<const raster::Span> spans, const std::vector<raster::Run>& covered, Painter& painter,
+                           int y) {
+    if (spans.empty()) return;
+    // Wholly covered rows are common (a page under the pages above it): passed at once.
+    if (covered.size() == 1 && covered[0].begin <= 0 && covered[0].end >= width()) return;
     std::uint32_t* row = target_.data() + std::ptrdiff_t(y) * (target_.stride() / 4);
-    for (const raster::Span& s : spans) raster::paintRow(painter, row, y, s, width(), covered_);
+    for (const raster::Span& s : spans) raster::paintRow(painter, row, y, s, width(), covered);
+}
+
+// Row y's pixels that what is drawn after items [from, items_.size()) leaves alone:
+// those this frame does not paint, and those the later items' covers replace.
+void DirectFrame::coveredFrom(std::size_t from, int y, std::vector<raster::Run>& out) const {
+    out.clear();
+    const raster::Run damage = damage_[std::size_t(y)];
+    if (damage.begin > 0) out.push_back({0, damage.begin});
+    if (damage.end < width()) out.push_back({damage.end, width()});
+    for (std::size_t i = from; i < items_.size(); ++i) addCovers(i, y, out);
+}
+
+void DirectFrame::addCovers(std::size_t i, int y, std::vector<raster::Run>& out) const {
+    if (coverRow_[i].empty()) return;
+    const auto* runs = covers_[i].data();
+    const auto b = coverRow_[i][std::size_t(y)], e = coverRow_[i][std::size_t(y) + 1];
+    if (b == e) return;
+    out.insert(out.end(), runs + b, runs + e);
+    raster::sortAndMerge(out);
 }
 
 void DirectFrame::paint(const DirectItem& item) {
@@ -214,9 +289,20 @@ void DirectFrame::paint(const DirectItem& item) {
         rowBegin = std::min(rowBegin, items_[i].region.rowBegin);
         rowEnd = std::max(rowEnd, items_[i].region.rowEnd);
     }
-    for (int y = rowBegin; y < rowEnd; ++y)
+    if (coveredAbove_.size() < end - first) coveredAbove_.resize(end - first);
+    for (int y = rowBegin; y < rowEnd; ++y) {
+        const raster::Run& d = damage_[std::size_t(y)];
+        if (d.begin >= d.end) continue;
+        // What each item of the group leaves alone: worked out from the top down, once.
+        coveredFrom(end, y, covered_);
+        for (std::size_t i = end; i-- > first;) {
+            coveredAbove_[i - first] = covered_;
+            addCovers(i, y, covered_);
+        }
         for (std::size_t i = first; i < end; ++i)
-            std::visit([&](const auto& p) { paintRow(spans_[i].row(y), i + 1, p, y); }, items_[i].painter);
+            std::visit([&](const auto& p) { paintRow(spans_[i].row(y), coveredAbove_[i - first], p, y); },
+                       items_[i].painter);
+    }
     paintedEnd_ = end;
     cairo_surface_mark_dirty(surface_);
 }
@@ -237,8 +323,12 @@ void DirectFrame::paintBackground(std::uint32_t rgb) {
         }
         return false;
     };
-    for (int y = screen.rowBegin; y < screen.rowEnd; ++y)
-        if (!wholeRowCovered(y)) paintRow(rows_.of(screen, y), 0, solid, y);
+    for (int y = screen.rowBegin; y < screen.rowEnd; ++y) {
+        const raster::Run& d = damage_[std::size_t(y)];
+        if (d.begin >= d.end || wholeRowCovered(y)) continue;
+        coveredFrom(0, y, covered_);
+        paintRow(rows_.of(screen, y), covered_, solid, y);
+    }
     cairo_surface_mark_dirty(surface_);
 }
 

@@ -99,7 +99,9 @@ public:
 
 private:
     template <class Painter>
-    void paintRow(std::span<const raster::Span> spans, std::size_t firstAbove, Painter& painter, int y);
+    void paintRow(std::span<const raster::Span> spans, const std::vector<raster::Run>& covered, Painter& painter, int y);
+    void coveredFrom(std::size_t from, int y, std::vector<raster::Run>& out) const;
+    void addCovers(std::size_t item, int y, std::vector<raster::Run>& out) const;
     // Each item's spans and wholly replaced pixels, row by row, found once per frame,
     // and the pixels of each row to paint.
     void findSpans();
@@ -116,11 +118,13 @@ private:
     std::unordered_map<const DisplayObject*, Matrix> placements_;
     raster::RowSpans rows_;
     std::vector<raster::Run> covered_;
+    std::vector<std::vector<raster::Run>> coveredAbove_;  // per item of the group painted now
     bool spansFound_ = false;
     std::vector<ItemSpans> spans_;                      // per item
     std::vector<raster::Run> damage_;                   // per row: the pixels painted this frame
     std::vector<std::vector<raster::Run>> covers_;      // per item, all rows
     std::vector<std::vector<std::uint32_t>> coverRow_;  // per item with a cover: rows' first run, height + 1 entries
+    std::vector<bool> reused_;                          // per item: cut as in the last frame, its spans taken from it
 };
 
 }  // namespace rt::render

@@ -71,18 +71,22 @@ raster::Run rowDifference(std::span<const raster::Span> before, std::span<const 
     return {hull.begin, hull.end};
 }
 
-void damagedRows(const std::vector<DirectItem>& before, const std::vector<ItemSpans>& beforeSpans,
-                 const std::vector<DirectItem>& items, const std::vector<ItemSpans>& spans, int width,
-                 std::vector<raster::Run>& rows) {
-    std::vector<bool> alike(items.size());
-    for (std::size_t i = 0; i < items.size(); ++i) alike[i] = sameContent(before[i], items[i]);
-    for (std::size_t y = 0; y < rows.size(); ++y) {
-        Hull hull;
-        for (std::size_t i = 0; i < items.size(); ++i) {
-            const raster::Run d = rowDifference(beforeSpans[i].row(int(y)), spans[i].row(int(y)), alike[i], width);
-            hull.add(d.begin, d.end);
-        }
-        rows[y] = {hull.begin, hull.end};
+void damagedRows(const std::vector<DirectItem>& before, const std::vector<const ItemSpans*>& beforeSpans,
+                 const std::vector<DirectItem>& items, const std::vector<ItemSpans>& spans,
+                 const std::vector<bool>& sameCut, int width, std::vector<raster::Run>& rows) {
+    for (raster::Run& r : rows) r = {0, 0};
+    auto add = [](raster::Run& r, raster::Run d) {
+        if (d.begin >= d.end) return;
+        r = r.begin >= r.end ? d : raster::Run{std::min(r.begin, d.begin), std::max(r.end, d.end)};
+    };
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const bool alike = sameContent(before[i], items[i]);
+        if (alike && sameCut[i]) continue;
+        // Only the rows either cut reaches can differ.
+        const int from = std::max(0, std::min(before[i].region.rowBegin, items[i].region.rowBegin));
+        const int to = std::min(int(rows.size()), std::max(before[i].region.rowEnd, items[i].region.rowEnd));
+        for (int y = from; y < to; ++y)
+            add(rows[std::size_t(y)], rowDifference(beforeSpans[i]->row(y), spans[i].row(y), alike, width));
     }
 }
 

@@ -20,9 +20,10 @@ raster::Run rowDifference(std::span<const raster::Span> before, std::span<const 
                           int width);
 
 // Per row of the frame, the pixels [begin, end) where `items` paint differently
-// from `before`, the items of the frame before in the same order.
-void damagedRows(const std::vector<DirectItem>& before, const std::vector<ItemSpans>& beforeSpans,
-                 const std::vector<DirectItem>& items, const std::vector<ItemSpans>& spans, int width,
-                 std::vector<raster::Run>& rows);
+// from `before`, the items of the frame before in the same order. An item marked
+// `sameCut` has the spans it had before: alike, it paints nothing differently.
+void damagedRows(const std::vector<DirectItem>& before, const std::vector<const ItemSpans*>& beforeSpans,
+                 const std::vector<DirectItem>& items, const std::vector<ItemSpans>& spans,
+                 const std::vector<bool>& sameCut, int width, std::vector<raster::Run>& rows);
 
 }  // namespace rt::render

@@ -7,6 +7,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#define GW_AVX2_PATHS 1
+#endif
 
 namespace rt::render::raster {
 
@@ -68,6 +72,19 @@ inline __m128i darkenTwo(__m128i d, __m128i s) {
     return _mm_sub_epi16(d, _mm_subs_epu16(m, s));
 }
 
+// The band's next n colours, the index stepping by dt from ft (which it leaves after them).
+inline void lookUpColors(std::uint32_t* s, int n, std::int32_t& ft, std::int32_t dt, const std::uint32_t* colors,
+                         int last) {
+    // The index moves along a line: inside the table at both ends, inside throughout.
+    const std::int64_t endT = ft + std::int64_t(dt) * (n - 1);
+    const bool inside = ft >= 0 && endT >= 0 && ((ft + (1 << 9)) >> 10) <= last && ((endT + (1 << 9)) >> 10) <= last;
+    if (inside) {
+        for (int i = 0; i < n; ++i, ft += dt) s[i] = colors[(ft + (1 << 9)) >> 10];
+    } else {
+        for (int i = 0; i < n; ++i, ft += dt) s[i] = colors[std::clamp((ft + (1 << 9)) >> 10, 0, last)];
+    }
+}
+
 // Four pixels of the band at a time; returns where it stopped. Colours are looked
 // up a batch ahead, so the vector loads do not wait on the scalar stores.
 int darkenFour(std::uint32_t* row, int x0, int x1, std::int32_t& ft, std::int32_t dt, const std::uint32_t* colors,
@@ -78,14 +95,7 @@ int darkenFour(std::uint32_t* row, int x0, int x1, std::int32_t& ft, std::int32_
     int x = x0;
     while (x + 4 <= x1) {
         const int n = std::min(kBatch, (x1 - x) & ~3);
-        // The index moves along a line: inside the table at both ends, inside throughout.
-        const std::int64_t endT = ft + std::int64_t(dt) * (n - 1);
-        const bool inside = ft >= 0 && endT >= 0 && ((ft + (1 << 9)) >> 10) <= last && ((endT + (1 << 9)) >> 10) <= last;
-        if (inside) {
-            for (int i = 0; i < n; ++i, ft += dt) s[i] = colors[(ft + (1 << 9)) >> 10];
-        } else {
-            for (int i = 0; i < n; ++i, ft += dt) s[i] = colors[std::clamp((ft + (1 << 9)) >> 10, 0, last)];
-        }
+        lookUpColors(s, n, ft, dt, colors, last);
         for (int i = 0; i < n; i += 4, x += 4) {
             const __m128i c = _mm_load_si128(reinterpret_cast<const __m128i*>(s + i));
             const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x));
@@ -98,7 +108,77 @@ int darkenFour(std::uint32_t* row, int x0, int x1, std::int32_t& ft, std::int32_
 }
 #endif
 
+#if defined(GW_AVX2_PATHS)
+// The same sums eight pixels at a time where the processor has AVX2 (chosen when
+// running: the build targets any x86-64). Each gives exactly what the loops above give.
+bool& wideSteps() {
+    static bool on = __builtin_cpu_supports("avx2");
+    return on;
+}
+bool hasAvx2() { return wideSteps(); }
+
+__attribute__((target("avx2"))) inline __m256i darkenFour256(__m256i d, __m256i s) {
+    const __m256i sa = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(s, 0xFF), 0xFF);
+    const __m256i t = _mm256_add_epi16(_mm256_mullo_epi16(d, sa), _mm256_set1_epi16(128));
+    const __m256i m = _mm256_srli_epi16(_mm256_add_epi16(t, _mm256_srli_epi16(t, 8)), 8);
+    return _mm256_sub_epi16(d, _mm256_subs_epu16(m, s));
+}
+
+// The band's colours looked up a batch ahead (as darkenFour does), then darkening the row.
+__attribute__((target("avx2"))) int darkenEight(std::uint32_t* row, int x0, int x1, std::int32_t& ft, std::int32_t dt,
+                                                const std::uint32_t* colors, int last) {
+    const __m256i zero = _mm256_setzero_si256(), opaque = _mm256_set1_epi32(int(0xFF000000u));
+    constexpr int kBatch = 64;
+    alignas(32) std::uint32_t s[kBatch];
+    int x = x0;
+    while (x + 8 <= x1) {
+        const int n = std::min(kBatch, (x1 - x) & ~7);
+        lookUpColors(s, n, ft, dt, colors, last);
+        for (int i = 0; i < n; i += 8, x += 8) {
+            const __m256i c = _mm256_load_si256(reinterpret_cast<const __m256i*>(s + i));
+            const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + x));
+            const __m256i lo = darkenFour256(_mm256_unpacklo_epi8(d, zero), _mm256_unpacklo_epi8(c, zero));
+            const __m256i hi = darkenFour256(_mm256_unpackhi_epi8(d, zero), _mm256_unpackhi_epi8(c, zero));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(row + x), _mm256_or_si256(_mm256_packus_epi16(lo, hi), opaque));
+        }
+    }
+    return x;
+}
+
+// Nearest samples of a run known to lie inside the picture.
+__attribute__((target("avx2"))) int sampleEight(std::uint32_t* row, int x0, int x1, std::int32_t& fu, std::int32_t& fv,
+                                                std::int32_t du, std::int32_t dv, const std::uint32_t* pixels,
+                                                int stridePixels) {
+    const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7), stride = _mm256_set1_epi32(stridePixels);
+    __m256i u = _mm256_add_epi32(_mm256_set1_epi32(fu), _mm256_mullo_epi32(_mm256_set1_epi32(du), lane));
+    __m256i v = _mm256_add_epi32(_mm256_set1_epi32(fv), _mm256_mullo_epi32(_mm256_set1_epi32(dv), lane));
+    const __m256i stepU = _mm256_set1_epi32(du * 8), stepV = _mm256_set1_epi32(dv * 8);
+    int x = x0;
+    for (; x + 8 <= x1; x += 8) {
+        const __m256i index = _mm256_add_epi32(_mm256_mullo_epi32(_mm256_srai_epi32(v, 16), stride), _mm256_srai_epi32(u, 16));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(row + x),
+                            _mm256_i32gather_epi32(reinterpret_cast<const int*>(pixels), index, 4));
+        u = _mm256_add_epi32(u, stepU);
+        v = _mm256_add_epi32(v, stepV);
+    }
+    fu += du * (x - x0);
+    fv += dv * (x - x0);
+    return x;
+}
+#endif
+
 }  // namespace
+
+bool useWideSteps(bool on) {
+#if defined(GW_AVX2_PATHS)
+    const bool was = wideSteps();
+    wideSteps() = on && __builtin_cpu_supports("avx2");
+    return was;
+#else
+    (void)on;
+    return false;
+#endif
+}
 
 std::uint32_t over(std::uint32_t d, std::uint32_t s) {
     const std::uint32_t ia = 255 - (s >> 24);
@@ -137,19 +217,30 @@ void SamplePainter::fill(std::uint32_t* row, int y, int x0, int x1) const {
     if (!bilinear) {
         std::int32_t fu = fixed(u), fv = fixed(v);
         const std::int32_t du = fixed(toPicture.a), dv = fixed(toPicture.b);
-        // Samples move along a line: when both ends of the run fall inside the
-        // picture, so does every one between, and nothing needs clamping.
-        const std::int64_t lastU = fu + std::int64_t(du) * (x1 - 1 - x0), lastV = fv + std::int64_t(dv) * (x1 - 1 - x0);
         auto inside = [](std::int64_t f, int max) { return f >= 0 && (f >> 16) <= max; };
-        if (x1 > x0 && inside(fu, maxX) && inside(fv, maxY) && inside(lastU, maxX) && inside(lastV, maxY)) {
-            for (int x = x0; x < x1; ++x, fu += du, fv += dv)
-                row[x] = pixels[std::ptrdiff_t(fv >> 16) * stridePixels + (fu >> 16)];
-            return;
-        }
-        for (int x = x0; x < x1; ++x, fu += du, fv += dv) {
-            const int iu = std::clamp(fu >> 16, 0, maxX), iv = std::clamp(fv >> 16, 0, maxY);
+        auto clamped = [&](int x, std::int64_t su, std::int64_t sv) {
+            const int iu = int(std::clamp<std::int64_t>(su >> 16, 0, maxX)), iv = int(std::clamp<std::int64_t>(sv >> 16, 0, maxY));
             row[x] = pixels[std::ptrdiff_t(iv) * stridePixels + iu];
+        };
+        // A run along the picture's own edge starts or ends a little outside it:
+        // those samples are clamped one by one.
+        while (x0 < x1 && !(inside(fu, maxX) && inside(fv, maxY))) {
+            clamped(x0++, fu, fv);
+            fu += du;
+            fv += dv;
         }
+        for (;;) {
+            const std::int64_t lastU = fu + std::int64_t(du) * (x1 - 1 - x0), lastV = fv + std::int64_t(dv) * (x1 - 1 - x0);
+            if (x1 <= x0 || (inside(lastU, maxX) && inside(lastV, maxY))) break;
+            clamped(--x1, lastU, lastV);
+        }
+        // Samples move along a line: both ends of the run inside the picture, so is
+        // every one between, and nothing needs clamping.
+#if defined(GW_AVX2_PATHS)
+        if (hasAvx2()) x0 = sampleEight(row, x0, x1, fu, fv, du, dv, pixels, stridePixels);
+#endif
+        for (int x = x0; x < x1; ++x, fu += du, fv += dv)
+            row[x] = pixels[std::ptrdiff_t(fv >> 16) * stridePixels + (fu >> 16)];
         return;
     }
     std::int32_t fu = fixed(u - 0.5), fv = fixed(v - 0.5);
@@ -177,6 +268,9 @@ void GradientPainter::fill(std::uint32_t* row, int y, int x0, int x1) const {
     // Indices carry 6 extra fraction bits so a band thousands of pixels long stays exact.
     auto index = [&] { return std::clamp((ft + (1 << 9)) >> 10, 0, kSteps - 1); };
     if (darken) {
+#if defined(GW_AVX2_PATHS)
+        if (hasAvx2()) x0 = darkenEight(row, x0, x1, ft, dt, colors.data(), kSteps - 1);
+#endif
 #if defined(__SSE2__)
         x0 = darkenFour(row, x0, x1, ft, dt, colors.data(), kSteps - 1);
 #endif

@@ -63,6 +63,10 @@ struct GradientPainter {
     void blend(std::uint32_t* row, int y, int x, unsigned c) const;
 };
 
+// Whether painters take eight pixels a step where the processor can (on by default
+// where it can); returns the setting before. They paint the same pixels either way.
+bool useWideSteps(bool on);
+
 // The colours of Flash-style stops (ratios 0..255, straight alpha) scaled by alpha.
 void gradientColors(const std::vector<GradientStop>& stops, double alpha, std::array<std::uint32_t, 1024>& out);
 

@@ -97,7 +97,9 @@ const std::vector<Span>& RowSpans::of(const Region& r, int y) {
 
 void sortAndMerge(std::vector<Run>& runs) {
     if (runs.size() < 2) return;
-    std::sort(runs.begin(), runs.end(), [](const Run& a, const Run& b) { return a.begin < b.begin; });
+    // A handful of runs a row: sorted in place as they come.
+    for (size_t i = 1; i < runs.size(); ++i)
+        for (size_t k = i; k > 0 && runs[k - 1].begin > runs[k].begin; --k) std::swap(runs[k - 1], runs[k]);
     size_t out = 0;
     for (size_t i = 1; i < runs.size(); ++i) {
         if (runs[i].begin <= runs[out].end) {

@@ -83,9 +83,14 @@ void sortAndMerge(std::vector<Run>& runs);
 template <class Painter>
 void paintRow(Painter& painter, std::uint32_t* row, int y, const Span& s, int width, const std::vector<Run>& skip) {
     const SpanPixels px = pixelsOf(s, width);
+    const double invLeft = 1 / s.left.ramp, invRight = 1 / s.right.ramp;
     auto partial = [&](int a, int b) {
         for (int x = a; x < b; ++x) {
-            const int c = coverage256(s, x);
+            // coverage256, with the ramps' division taken once a span
+            const double c0 = x + 0.5;
+            const double l = std::clamp((c0 - s.left.x) * invLeft + 0.5, 0.0, 1.0);
+            const double r = std::clamp((s.right.x - c0) * invRight + 0.5, 0.0, 1.0);
+            const int c = int(std::max(0.0, l + r - 1) * 256 + 0.5);
             if (c >= 256) {
                 painter.fill(row, y, x, x + 1);
             } else if (c > 0) {

@@ -1,0 +1,51 @@
+// The painters' eight-pixels-a-step paths paint exactly what their one-pixel loops paint.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "runtime/render/raster/Painters.h"
+#include "tests/unit/render/Pattern.h"
+
+using namespace rt;
+using namespace rt::render::raster;
+
+namespace {
+
+constexpr int W = 301;  // not a multiple of eight: the loops' tails run too
+
+template <class Painter>
+std::vector<std::uint32_t> paintRows(const Painter& p, bool wide) {
+    const bool was = useWideSteps(wide);
+    std::vector<std::uint32_t> rows;
+    const auto under = pattern(W, 40, 0x705030);
+    for (int y = 0; y < 40; ++y) {
+        std::vector<std::uint32_t> row(under->data() + y * W, under->data() + (y + 1) * W);
+        // Runs of every length and start, the whole row among them.
+        p.fill(row.data(), y, y % 7, W - (y * 5) % 23);
+        rows.insert(rows.end(), row.begin(), row.end());
+    }
+    useWideSteps(was);
+    return rows;
+}
+
+}  // namespace
+
+TEST(Painters, DarkenBandIsTheSameEightPixelsAStep) {
+    GradientPainter band;
+    gradientColors({{0xBBAAAA, 0, 0}, {0x353535, 1, 130}, {0x998888, 0, 255}}, 1, band.colors);
+    band.darken = true;
+    // Across the band at a slant, and beyond both its ends (the table's clamped).
+    band.tx = 0.0041;
+    band.ty = -0.013;
+    band.t0 = 0.2;
+    EXPECT_EQ(paintRows(band, true), paintRows(band, false));
+}
+
+TEST(Painters, NearestSamplesOfATurnedPictureAreTheSameEightPixelsAStep) {
+    const auto picture = pattern(90, 70, 0xA09070);
+    // Turned and scaled, running off the picture's edges (clamped there).
+    const Matrix toPicture = Matrix::rotationRadians(0.35).after(Matrix::scaling(0.31, 0.29)).after(Matrix::translation(-8, 3));
+    const SamplePainter p{picture->data(), picture->width(), picture->height(), picture->stride() / 4, toPicture, false};
+    EXPECT_EQ(paintRows(p, true), paintRows(p, false));
+}
