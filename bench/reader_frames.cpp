@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 #include <filesystem>
 #include <sstream>
 #include <vector>
@@ -32,10 +34,24 @@ std::vector<double>& frameSeconds() {
     return all;
 }
 
+struct TimedFrame {
+    rt::Robot::FrameTime time;
+    std::size_t index = 0;  // in its play
+};
+std::vector<TimedFrame>& timedFrames() {
+    static std::vector<TimedFrame> all;
+    return all;
+}
+std::vector<std::string> scriptLines;
+
 std::string stateAtEnd;
 
 void BM_ReaderFrames(benchmark::State& state) {
-    const auto script = rt::parseRobotScript(rt::readTextFile(kSource / "bench/reader_frames.robot"));
+    const std::string text = rt::readTextFile(kSource / "bench/reader_frames.robot");
+    const auto script = rt::parseRobotScript(text);
+    scriptLines.clear();
+    std::istringstream lines(text);
+    for (std::string l; std::getline(lines, l);) scriptLines.push_back(l);
     for (auto _ : state) {
         const auto data = std::filesystem::temp_directory_path() / "gloamwick-reader-frames";
         std::filesystem::remove_all(data);
@@ -53,7 +69,10 @@ void BM_ReaderFrames(benchmark::State& state) {
         std::ostringstream out;
         rt::Robot robot(runner, out);
         std::vector<double> frames;
-        robot.watchFrames([&](double s) { frames.push_back(s); });
+        robot.watchFrames([&](const rt::Robot::FrameTime& t) {
+            timedFrames().push_back({t, frames.size()});
+            frames.push_back(t.seconds());
+        });
         robot.run(script);
         stateAtEnd = out.str();
         frameSeconds().insert(frameSeconds().end(), frames.begin(), frames.end());
@@ -89,5 +108,19 @@ int main(int argc, char** argv) {
     std::printf("reader frames: %zu frames, %ld over 16.7 ms, %ld over 33.3 ms, worst %.1f ms\n", all.size(),
                 long(over(1.0 / 60)), long(over(1.0 / 30)), quantile(all, 1.0) * 1e3);
     std::printf("reader state at the end: %.400s\n", stateAtEnd.c_str());
+    // The worst frames, to tell what they are: READER_FRAMES_WORST=N lists N of them.
+    auto worst = timedFrames();
+    std::sort(worst.begin(), worst.end(),
+              [](const TimedFrame& a, const TimedFrame& b) { return a.time.seconds() > b.time.seconds(); });
+    const char* listed = std::getenv("READER_FRAMES_WORST");
+    const std::size_t n = std::min(worst.size(), std::size_t(listed ? std::atoi(listed) : 10));
+    for (std::size_t i = 0; i < n; ++i) {
+        const auto& f = worst[i];
+        const int line = f.time.line;
+        const std::string cmd = line > 0 && std::size_t(line) <= scriptLines.size() ? scriptLines[line - 1] : "";
+        std::printf("  %6.2f ms (input %.2f, steps %.2f, drawing %.2f) frame %zu, line %d: %s\n",
+                    f.time.seconds() * 1e3, f.time.input * 1e3, f.time.steps * 1e3, f.time.drawing * 1e3, f.index,
+                    line, cmd.c_str());
+    }
     return 0;
 }

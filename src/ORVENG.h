@@ -133,6 +133,7 @@ private:
     bool readyForForwardTurn();
     void beginDrag(double touchX, double touchY);
     void dragStep();
+    void prepareTurnPictures();
     void onTouchUpAnywhere(rt::Event& e);
     void onKey(rt::Event& e);
     void keyTurnForward();

@@ -212,7 +212,8 @@ void ORVENG::beginDrag(double touchX, double touchY) {
 }
 
 void ORVENG::dragStep() {
-    if (!pager->sheetOnMovement() || pager->onPaging || hinting_) return;
+    if (!pager->sheetOnMovement()) return prepareTurnPictures();
+    if (pager->onPaging || hinting_) return;
     const double W = screenWidth, H = screenHeight;
     const double x = std::min(stage_.lastTouch().x + movingPagePointInit.x, W);
     double y = H - 0.5 * std::sqrt(W * W - x * x);
@@ -223,6 +224,22 @@ void ORVENG::dragStep() {
         } else {
             pager->sheetReturn();
         }
+    }
+}
+
+// While the reader is on a page, the pictures a turn draws its pages from are drawn a
+// band a frame, the next page's first: a touch on a strip then builds nothing.
+void ORVENG::prepareTurnPictures() {
+    Page* current = pathInfo->currentPage;
+    if (!current || mode != "book") return;
+    std::vector<Page*> order;
+    if (Page* next = getLoadedPageReference(pathInfo->nextPageNumToGo); next && next != current) order.push_back(next);
+    order.push_back(current);
+    for (const auto& page : loadedPages)
+        if (page && std::find(order.begin(), order.end(), page.get()) == order.end()) order.push_back(page.get());
+    for (Page* page : order) {
+        if (page->container && rt::render::preparePicture(*page->container) == rt::render::PictureState::Drawing)
+            return;
     }
 }
 

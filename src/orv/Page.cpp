@@ -25,6 +25,8 @@ Page::Page(rt::Sprite* appContainer, rt::Sprite* bookContainer, rt::Sprite* book
     this->pageHeight = pageHeight;
     this->layersContainer = std::move(layersContainer);
     container = std::make_shared<rt::Sprite>();
+    // Its picture, drawn ahead of a turn, outlives the turn while the page stays as it is.
+    container->setKeepsCachedPicture(true);
     containerOverPage = std::make_shared<rt::Sprite>();
     pagerPercentDimension = {-1, -1, -1, -1};
     if (appContainer) appContainerScaleX = appContainer->scaleX();
@@ -154,7 +156,11 @@ void Page::freezeBookContainerOverPager(bool freeze, bool showContainerOverPageV
     if (freeze) {
         // Each freeze takes a fresh snapshot; only the latest stays in the page.
         if (bmFreeze) bmFreeze->removeFromParent();
-        bmFreeze = PageUtils::cloneDpObj(containerOverPage.get(), pageWidth, pageHeight, appContainer);
+        bmFreeze = nullptr;
+        // A snapshot of nothing would change no pixel, yet it would change the page's
+        // content and so the picture drawn for the turn ahead of time.
+        if (!containerOverPage->getBounds(nullptr).isEmpty())
+            bmFreeze = PageUtils::cloneDpObj(containerOverPage.get(), pageWidth, pageHeight, appContainer);
         if (bmFreeze && container) container->addChild(bmFreeze);
         containerOverPage->setVisible(false);
         // The page is one picture while the sheet moves over it, not redrawn each frame.

@@ -80,8 +80,12 @@ void DisplayObject::setBlendMode(BlendMode m) {
 void DisplayObject::setCacheAsBitmap(bool c) {
     if (cacheAsBitmap_ == c) return;
     cacheAsBitmap_ = c;
-    if (!c) renderCache_.reset();
+    if (!c && !keepsCachedPicture_) renderCache_.reset();
     markPlacementChanged();
+}
+void DisplayObject::setKeepsCachedPicture(bool keep) {
+    keepsCachedPicture_ = keep;
+    if (!keep && !cacheAsBitmap_) renderCache_.reset();
 }
 
 Matrix DisplayObject::localMatrix() const {

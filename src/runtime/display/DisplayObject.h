@@ -96,6 +96,10 @@ public:
     // Drawn once into an off-screen bitmap and reused while unchanged.
     bool cacheAsBitmap() const { return cacheAsBitmap_; }
     void setCacheAsBitmap(bool c);
+    // Keeps that bitmap while the cache is off, so turning it on again costs nothing
+    // while the content has not changed (the renderer checks the content on use).
+    bool keepsCachedPicture() const { return keepsCachedPicture_; }
+    void setKeepsCachedPicture(bool keep);
 
     // --- touches ---
     bool mouseEnabled() const { return mouseEnabled_; }
@@ -153,6 +157,7 @@ private:
     bool mouseEnabled_ = true;
     bool doubleClickEnabled_ = false;
     bool cacheAsBitmap_ = false;
+    bool keepsCachedPicture_ = false;
     BlendMode blendMode_ = BlendMode::Normal;
     bool hasClipPolygon_ = false;
     std::vector<Point> clipPolygon_;

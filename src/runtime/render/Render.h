@@ -35,6 +35,23 @@ void renderStageInto(const Stage& stage, BitmapData& target, const Matrix& m);
 // twice with bilinear sampling, then each 2x2 block averaged into `target`.
 void renderStageSmall(const Stage& stage, BitmapData& target, const Matrix& m);
 
+enum class PictureState {
+    Ready,     // the picture matches the object as it is (or it has nothing to keep)
+    Drawing,   // a band was drawn; more are to come
+    Changing,  // the content changed since the last ask: nothing drawn this time
+};
+
+// Cached pictures are drawn in bands of this many rows.
+constexpr int kPictureBandRows = 160;
+
+// Draws ahead of time, a band a call, the picture a cacheAsBitmap object is drawn
+// from, placed where `o` now stands on the stage (whether or not it is shown). A band
+// is drawn only when the content is what it was at the call before, and the bands
+// already drawn are used by the next drawing of that content, which draws the rest.
+// For an object that keeps its cached picture (keepsCachedPicture) while its cache
+// is off, so that turning it on draws nothing.
+PictureState preparePicture(const DisplayObject& o);
+
 // Draws `source` and its subtree into `target` through `m`, over what is there.
 // The source's own position, scale, rotation and alpha are not applied (its
 // children's are). Clip polygons, given in root coordinates, are taken relative

@@ -98,8 +98,11 @@ TEST(HeldScreen, RobotDrawsEveryChangedFrameAndTimesEachFrame) {
         std::ostringstream out;
         rt::Robot robot(runner, out);
         int timed = 0;
-        robot.watchFrames([&](double s) {
-            EXPECT_GE(s, 0);
+        robot.watchFrames([&](const rt::Robot::FrameTime& t) {
+            EXPECT_GE(t.input, 0);
+            EXPECT_GE(t.steps, 0);
+            EXPECT_GE(t.drawing, 0);
+            EXPECT_EQ(t.line, 1);
             ++timed;
             dot->setX(timed < 5 ? timed : 5);  // moves after each of the first five frames, then rests
         });

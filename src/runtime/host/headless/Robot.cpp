@@ -33,6 +33,7 @@ void Robot::input(F&& deliver) {
 void Robot::run(const std::vector<RobotCommand>& script) {
     for (const auto& c : script) {
         try {
+            line_ = c.line;
             execute(c);
         } catch (const RobotError&) {
             throw;
@@ -96,8 +97,10 @@ void Robot::frames(int n) {
 void Robot::frame() {
     const auto start = std::chrono::steady_clock::now();
     runner_.frame(kFrameSeconds);
+    const double steps = secondsSince(start);
+    const auto drawStart = std::chrono::steady_clock::now();
     if (screen_) screen_->draw(runner_.stage());
-    if (watch_) watch_(inputSeconds_ + secondsSince(start));
+    if (watch_) watch_({inputSeconds_, steps, secondsSince(drawStart), line_});
     inputSeconds_ = 0;
 }
 

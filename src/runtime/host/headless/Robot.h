@@ -19,9 +19,15 @@ public:
     // window draws it.
     Robot(AppRunner& runner, std::ostream& out);
 
-    // Called after every frame with the wall time it took: the input delivered before
-    // it, its steps and, when frames are drawn, its drawing.
-    using FrameWatch = std::function<void(double seconds)>;
+    // The wall time a frame took: the input delivered before it, its steps and, when
+    // frames are drawn, its drawing; and the script line that ran it.
+    struct FrameTime {
+        double input = 0, steps = 0, drawing = 0;
+        int line = 0;
+        double seconds() const { return input + steps + drawing; }
+    };
+    // Called after every frame.
+    using FrameWatch = std::function<void(const FrameTime&)>;
     void watchFrames(FrameWatch watch) { watch_ = std::move(watch); }
     const HeldScreen* screen() const { return screen_.get(); }
 
@@ -48,6 +54,7 @@ private:
     std::unique_ptr<HeldScreen> screen_;
     FrameWatch watch_;
     double inputSeconds_ = 0;  // input delivered since the last frame
+    int line_ = 0;             // of the command running
 };
 
 }  // namespace rt

@@ -72,8 +72,14 @@ CacheKey cacheKeyFor(const DisplayObject& o, const Matrix& m) {
     return k;
 }
 
+bool sameKey(const CacheKey& a, const CacheKey& b) {
+    return a.signature == b.signature && a.a == b.a && a.b == b.b && a.c == b.c && a.d == b.d &&
+           a.pixelX == b.pixelX && a.pixelY == b.pixelY && a.fractionX == b.fractionX &&
+           a.fractionY == b.fractionY && a.placementMatters == b.placementMatters;
+}
+
 bool BitmapCache::matches(const CacheKey& k) const {
-    if (!surface_ || k.signature != key_.signature || k.a != key_.a || k.b != key_.b || k.c != key_.c ||
+    if (!surface_ || !stored_ || k.signature != key_.signature || k.a != key_.a || k.b != key_.b || k.c != key_.c ||
         k.d != key_.d || k.fractionX != key_.fractionX || k.fractionY != key_.fractionY ||
         k.placementMatters != key_.placementMatters)
         return false;
@@ -89,6 +95,8 @@ cairo_surface_t* BitmapCache::surfaceOfSize(int width, int height) {
 
 void BitmapCache::store(const CacheKey& k, int boxX, int boxY) {
     key_ = k;
+    stored_ = true;
+    banding_ = false;
     ++generation_;
     boxX_ = boxX;
     boxY_ = boxY;
@@ -98,6 +106,21 @@ void BitmapCache::store(const CacheKey& k, int boxX, int boxY) {
                                    cairo_image_surface_get_stride(s) / 4);
 }
 
-void BitmapCache::drop() { surface_.reset(); }
+void BitmapCache::drop() {
+    surface_.reset();
+    stored_ = banding_ = false;
+}
+
+void BitmapCache::beginBands(const CacheKey& k, int boxX, int boxY) {
+    // The surface is drawn over from now on: what was stored in it is gone, and a frame
+    // that painted from it must not take it for the same picture.
+    stored_ = false;
+    ++generation_;
+    banding_ = true;
+    bandKey_ = k;
+    bandRows_ = 0;
+    boxX_ = boxX;
+    boxY_ = boxY;
+}
 
 }  // namespace rt::render

@@ -1,7 +1,9 @@
 #pragma once
 // The off-screen picture of a cacheAsBitmap object: drawn at the object's present
 // scale and turn, reused while its content and those stay the same. Moving the
-// object does not redraw it; the picture is placed at whole pixels.
+// object does not redraw it; the picture is placed at whole pixels. It can also be
+// drawn a band of rows at a time ahead of its use, each band while the content is
+// the same as for the bands before it.
 #include <cairo.h>
 
 #include <cstdint>
@@ -20,6 +22,7 @@ struct CacheKey {
 };
 
 CacheKey cacheKeyFor(const DisplayObject& o, const Matrix& m);
+bool sameKey(const CacheKey& a, const CacheKey& b);
 
 // Changes whenever anything about how the object's content draws changes, the
 // pixels of its pictures included (not its own placement, opacity or clip).
@@ -35,6 +38,20 @@ public:
     // Once drawn: also finds the opaque part of the picture.
     void store(const CacheKey& k, int boxX, int boxY);
     void drop();
+
+    // A picture being drawn in bands: begun (the stored one is given up), the rows
+    // drawn so far, and whether it is the picture of `k`.
+    void beginBands(const CacheKey& k, int boxX, int boxY);
+    bool drawingBandsOf(const CacheKey& k) const { return banding_ && sameKey(k, bandKey_); }
+    int bandRows() const { return bandRows_; }
+    void addBandRows(int n) { bandRows_ += n; }
+    // The content last asked for in bands, so a band is drawn only for content that
+    // stayed the same since the ask before.
+    bool lastAsked(const CacheKey& k) const { return asked_ && sameKey(k, askedKey_); }
+    void ask(const CacheKey& k) {
+        askedKey_ = k;
+        asked_ = true;
+    }
     int boxX() const { return boxX_; }
     int boxY() const { return boxY_; }
     // Within the surface; empty when no part of the picture is wholly opaque.
@@ -45,6 +62,12 @@ public:
 private:
     SurfaceHandle surface_;
     CacheKey key_;
+    bool stored_ = false;
+    bool banding_ = false;
+    CacheKey bandKey_;
+    int bandRows_ = 0;
+    bool asked_ = false;
+    CacheKey askedKey_;
     int boxX_ = 0, boxY_ = 0;
     IntRect opaqueBox_;
     std::uint64_t generation_ = 0;

@@ -1,6 +1,7 @@
 #include "runtime/render/Render.h"
 
 #include <optional>
+#include <vector>
 
 #include "runtime/render/cairo/CairoPaint.h"
 #include "runtime/render/cairo/CairoSurface.h"
@@ -87,6 +88,18 @@ ChangedRows renderStage(const Stage& stage, BitmapData& target) {
     }
     scaledCopiesFrameDone();
     return changed;
+}
+
+PictureState preparePicture(const DisplayObject& o) {
+    // Placed as the screen's drawing places it: parent after parent from the root down.
+    std::vector<const DisplayObject*> chain;
+    for (const DisplayObject* p = &o; p->parent(); p = p->parent()) chain.push_back(p);
+    Matrix m;
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) m = m.after((*it)->localMatrix());
+    if (!drawable(m)) return PictureState::Ready;
+    prepareTree(o);
+    TreeRenderer r(nullptr, {});
+    return r.prepareCache(o, m);
 }
 
 void drawInto(BitmapData& target, const DisplayObject& source, const Matrix& m, BlendMode mode) {

@@ -169,37 +169,105 @@ PatternHandle TreeRenderer::groupContent(const DisplayObject& o, const Matrix& m
     return PatternHandle(cairo_pop_group(cr_));
 }
 
-BitmapCache* TreeRenderer::freshCache(const DisplayObject& o, const Matrix& m, CacheKey& key, bool& tooLarge) {
-    tooLarge = false;
+BitmapCache& TreeRenderer::cacheOf(const DisplayObject& o) {
     auto& slot = const_cast<DisplayObject&>(o).renderCache();
     if (!slot) slot = std::make_shared<BitmapCache>();
-    auto& cache = *std::static_pointer_cast<BitmapCache>(slot);
+    return *std::static_pointer_cast<BitmapCache>(slot);
+}
 
-    key = cacheKeyFor(o, m);
-    if (cache.matches(key)) return &cache;
+// The picture's box in device pixels relative to the object's whole-pixel origin;
+// false (the picture dropped) when it is empty or too large to keep.
+bool TreeRenderer::cacheBox(const DisplayObject& o, const Matrix& m, BitmapCache& cache, int& x0, int& y0,
+                            int& width, int& height, bool& tooLarge) {
+    tooLarge = false;
     const Matrix linear{m.a, m.b, m.c, m.d, 0, 0};
     const Rect dev = linear.applyToRect(o.getBounds(nullptr));
     if (dev.isEmpty()) {
         cache.drop();
-        return nullptr;
+        return false;
     }
     const PixelBox box = pixelBox(dev);
     if (box.width() > kMaxCacheSide || box.height() > kMaxCacheSide) {
         cache.drop();
         tooLarge = true;
-        return nullptr;
+        return false;
     }
-    cairo_surface_t* surface = cache.surfaceOfSize(box.width(), box.height());
+    x0 = box.x0;
+    y0 = box.y0;
+    width = box.width();
+    height = box.height();
+    return true;
+}
+
+// Rows [begin, end) of the picture, cleared and drawn band by band. A picture is
+// always drawn in the same bands, whether at once or a band at a time: the sampling
+// of a scaled picture steps from the top of what is drawn, so other bands could
+// round a level differently.
+void TreeRenderer::drawCacheRows(const DisplayObject& o, const Matrix& m, const CacheKey& key, BitmapCache& cache,
+                                 int begin, int end) {
+    cairo_surface_t* surface = cache.surface();
     ContextHandle c2(cairo_create(surface));
-    cairo_set_operator(c2.get(), CAIRO_OPERATOR_CLEAR);
-    cairo_paint(c2.get());
-    cairo_set_operator(c2.get(), CAIRO_OPERATOR_OVER);
-    const double ox = double(key.pixelX + box.x0), oy = double(key.pixelY + box.y0);
+    const int bx = cache.boxX(), by = cache.boxY();
+    const double ox = double(key.pixelX + bx), oy = double(key.pixelY + by);
     TreeRenderer inner(c2.get(), Matrix::translation(-ox, -oy).after(base_));
-    inner.drawContent(o, {m.a, m.b, m.c, m.d, key.fractionX - box.x0, key.fractionY - box.y0}, 1);
+    for (int band = begin; band < end; band += kPictureBandRows) {
+        cairo_reset_clip(c2.get());
+        cairo_identity_matrix(c2.get());
+        cairo_rectangle(c2.get(), 0, band, cairo_image_surface_get_width(surface), std::min(end - band, kPictureBandRows));
+        cairo_clip(c2.get());
+        cairo_set_operator(c2.get(), CAIRO_OPERATOR_CLEAR);
+        cairo_paint(c2.get());
+        cairo_set_operator(c2.get(), CAIRO_OPERATOR_OVER);
+        inner.drawContent(o, {m.a, m.b, m.c, m.d, key.fractionX - bx, key.fractionY - by}, 1);
+    }
+    c2.reset();
     cairo_surface_flush(surface);
-    cache.store(key, box.x0, box.y0);
+}
+
+BitmapCache* TreeRenderer::freshCache(const DisplayObject& o, const Matrix& m, CacheKey& key, bool& tooLarge) {
+    tooLarge = false;
+    BitmapCache& cache = cacheOf(o);
+    key = cacheKeyFor(o, m);
+    if (cache.matches(key)) return &cache;
+    if (cache.drawingBandsOf(key)) {
+        // Begun ahead of time for this very content: only the rows not drawn yet.
+        const int height = cairo_image_surface_get_height(cache.surface());
+        drawCacheRows(o, m, key, cache, cache.bandRows(), height);
+        cache.store(key, cache.boxX(), cache.boxY());
+        return &cache;
+    }
+    int x0 = 0, y0 = 0, width = 0, height = 0;
+    if (!cacheBox(o, m, cache, x0, y0, width, height, tooLarge)) return nullptr;
+    cache.surfaceOfSize(width, height);
+    cache.beginBands(key, x0, y0);
+    drawCacheRows(o, m, key, cache, 0, height);
+    cache.store(key, x0, y0);
     return &cache;
+}
+
+PictureState TreeRenderer::prepareCache(const DisplayObject& o, const Matrix& m) {
+    BitmapCache& cache = cacheOf(o);
+    const CacheKey key = cacheKeyFor(o, m);
+    if (cache.matches(key)) return PictureState::Ready;
+    if (!cache.drawingBandsOf(key)) {
+        // Content that changes from one ask to the next would be drawn for nothing.
+        if (!cache.lastAsked(key)) {
+            cache.ask(key);
+            return PictureState::Changing;
+        }
+        int x0 = 0, y0 = 0, width = 0, height = 0;
+        bool tooLarge = false;
+        if (!cacheBox(o, m, cache, x0, y0, width, height, tooLarge)) return PictureState::Ready;  // nothing to keep
+        cache.surfaceOfSize(width, height);
+        cache.beginBands(key, x0, y0);
+    }
+    const int height = cairo_image_surface_get_height(cache.surface());
+    const int begin = cache.bandRows(), end = std::min(height, begin + kPictureBandRows);
+    drawCacheRows(o, m, key, cache, begin, end);
+    cache.addBandRows(end - begin);
+    if (end < height) return PictureState::Drawing;
+    cache.store(key, cache.boxX(), cache.boxY());
+    return PictureState::Ready;
 }
 
 PatternHandle TreeRenderer::cachedContent(const DisplayObject& o, const Matrix& m) {

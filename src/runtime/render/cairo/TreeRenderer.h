@@ -4,6 +4,7 @@
 #include <cairo.h>
 
 #include "runtime/display/DisplayObject.h"
+#include "runtime/render/Render.h"
 #include "runtime/render/cairo/CairoSurface.h"
 
 namespace rt::render {
@@ -31,12 +32,21 @@ public:
     // cached pictures the plan looks at. `under`, drawn before the root, is planned first.
     void planDirect(const DisplayObject& root, DirectFrame& frame, const DisplayObject* under = nullptr);
 
+    // Draws the next band of o's cached picture as drawn through `m` (see
+    // render::preparePicture).
+    PictureState prepareCache(const DisplayObject& o, const Matrix& m);
+
 private:
     void composite(const DisplayObject& o, const Matrix& m, double alpha);
     void compositeWithCairo(const DisplayObject& o, const Matrix& m, double alpha);
     void planChild(const DisplayObject& o, const Matrix& parent, double alpha);
     bool planItem(const DisplayObject& o, const Matrix& m, double alpha);
     BitmapCache* freshCache(const DisplayObject& o, const Matrix& m, CacheKey& key, bool& tooLarge);
+    static BitmapCache& cacheOf(const DisplayObject& o);
+    static bool cacheBox(const DisplayObject& o, const Matrix& m, BitmapCache& cache, int& x0, int& y0, int& width,
+                         int& height, bool& tooLarge);
+    void drawCacheRows(const DisplayObject& o, const Matrix& m, const CacheKey& key, BitmapCache& cache, int begin,
+                       int end);
     bool clipToPolygon(const std::vector<Point>& rootPoints);
     PatternHandle groupContent(const DisplayObject& o, const Matrix& m);
     PatternHandle cachedContent(const DisplayObject& o, const Matrix& m);

@@ -1,0 +1,169 @@
+// A cached picture drawn ahead of time, a band of rows at a time, must be the very
+// picture drawn at once when the cache is turned on, and must never be shown once
+// the content it was drawn from has changed.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "runtime/display/Bitmap.h"
+#include "runtime/display/Stage.h"
+#include "runtime/render/Render.h"
+#include "tests/unit/render/Pattern.h"
+
+using namespace rt;
+
+namespace {
+
+constexpr int W = 120, H = 400;  // a few bands high
+
+// A page as the reader's are built: inside a squeezed, shifted book area, a
+// background scaled to the screen, shapes, a picture at whole pixels and a cached
+// part clipped in screen coordinates.
+struct Page {
+    Stage stage{W, H};
+    SpritePtr book = make<Sprite>();
+    SpritePtr page = make<Sprite>();
+    BitmapPtr background = make<Bitmap>(pattern(60, 77, 0x604020), true);  // scaled by no round factor
+    ShapePtr band = make<Shape>();
+    ShapePtr disc = make<Shape>();
+    BitmapDataPtr spotPixels = pattern(16, 16, 0x20A0E0);
+    BitmapPtr spot = make<Bitmap>(spotPixels);
+    SpritePtr part = make<Sprite>();
+    ShapePtr partShape = make<Shape>();
+    BitmapPtr cover = make<Bitmap>(pattern(300, 400, 0x406080), true);  // shrunk, cut by a shape
+    ShapePtr coverCut = make<Shape>();
+
+    Page() {
+        stage.setBackgroundColor(0x102030);
+        book->setScaleX(0.8);
+        book->setX(12);
+        background->setWidth(W / 0.8);
+        background->setHeight(H);
+        background->setX(-15);
+        band->graphics().beginGradientFill(GradientType::Linear, {{0x000000, 0, 0}, {0x301010, 0.8, 128}, {0, 0, 255}},
+                                           Matrix::gradientBox(150, 30, 1.2));
+        band->graphics().drawRect(0, 0, 150, 30);
+        band->setPosition(-10, 100);
+        band->setRotation(8);
+        disc->graphics().beginFill(0xE0C080, 0.7);
+        disc->graphics().drawCircle(40, 50, 22.5);
+        spot->setPosition(70, 20);
+        partShape->graphics().beginFill(0x80FF40);
+        partShape->graphics().drawRect(0, 0, 50, 40);
+        part->addChild(partShape);
+        part->setPosition(30.5, 112.25);
+        part->setCacheAsBitmap(true);
+        partShape->setClipPolygon({{0, 0}, {70, 0}, {60, H}, {0, H}});
+        cover->setWidth(W / 0.8);
+        cover->setHeight(H);
+        cover->setX(-15);
+        cover->setAlpha(0.6);
+        coverCut->graphics().beginFill(0);
+        coverCut->graphics().drawPolygon({{0, 90}, {60, 90}, {60, H}, {0, H}});
+        cover->setClipObject(coverCut);
+        for (const auto& o : std::vector<DisplayObjectPtr>{background, band, disc, spot, part, cover}) page->addChild(o);
+        page->setKeepsCachedPicture(true);
+        book->addChild(page);
+        stage.addChild(book);
+    }
+    std::vector<std::uint32_t> draw() const {
+        BitmapData s(W, H, false);
+        render::renderStage(stage, s);
+        return {s.data(), s.data() + std::size_t(W) * H};
+    }
+    // Asks until the picture is ready; returns how many asks drew a band.
+    int prepare() {
+        int bands = 0;
+        for (int asks = 0; asks < 1000; ++asks) {
+            const auto state = render::preparePicture(*page);
+            if (state == render::PictureState::Ready) return bands;
+            if (state == render::PictureState::Drawing) ++bands;
+        }
+        ADD_FAILURE() << "the picture was never ready";
+        return bands;
+    }
+};
+
+using Change = std::function<void(Page&)>;
+
+struct NamedChange {
+    std::string name;
+    Change change;
+};
+
+const std::vector<NamedChange>& changes() {
+    static const std::vector<NamedChange> all{
+        {"pixels of a picture", [](Page& p) { p.spotPixels->setPixel32(3, 3, 0xFFFF0000); }},
+        {"a child moved", [](Page& p) { p.disc->setX(7); }},
+        {"a child hidden", [](Page& p) { p.spot->setVisible(false); }},
+        {"a child's opacity", [](Page& p) { p.band->setAlpha(0.3); }},
+        {"a child added", [](Page& p) {
+             auto more = make<Bitmap>(pattern(10, 10, 0xF0F000));
+             more->setPosition(5, 5);
+             p.page->addChild(more);
+         }},
+        {"a drawing redone", [](Page& p) {
+             p.disc->graphics().clear();
+             p.disc->graphics().beginFill(0x4040FF);
+             p.disc->graphics().drawCircle(60, 60, 10);
+         }},
+        {"inside the cached part", [](Page& p) { p.partShape->setY(6); }},
+        {"the background's picture replaced", [](Page& p) { p.background->setBitmapData(pattern(60, 80, 0x206040)); }},
+    };
+    return all;
+}
+
+}  // namespace
+
+TEST(PreparedPicture, DrawnInBandsIsThePictureDrawnAtOnce) {
+    Page prepared, atOnce;
+    EXPECT_EQ(prepared.prepare(), H / render::kPictureBandRows);  // the last band comes with the ready answer
+    prepared.page->setCacheAsBitmap(true);
+    atOnce.page->setCacheAsBitmap(true);
+    EXPECT_EQ(prepared.draw(), atOnce.draw());
+}
+
+TEST(PreparedPicture, TurningTheCacheOnBeforeTheLastBandDrawsTheRest) {
+    Page prepared, atOnce;
+    render::preparePicture(*prepared.page);  // asked: nothing drawn yet
+    EXPECT_EQ(render::preparePicture(*prepared.page), render::PictureState::Drawing);
+    prepared.page->setCacheAsBitmap(true);
+    atOnce.page->setCacheAsBitmap(true);
+    EXPECT_EQ(prepared.draw(), atOnce.draw());
+}
+
+TEST(PreparedPicture, AChangedPageIsNeverShownFromTheOldPicture) {
+    for (const auto& [name, change] : changes()) {
+        SCOPED_TRACE(name);
+        // Changed once the picture is ready, while bands are drawn, and while the
+        // cache is off between two uses.
+        Page ready, midway, between, fresh;
+        ready.prepare();
+        change(ready);
+        render::preparePicture(*midway.page);
+        render::preparePicture(*midway.page);
+        change(midway);
+        midway.prepare();
+        between.page->setCacheAsBitmap(true);
+        between.draw();
+        between.page->setCacheAsBitmap(false);
+        change(between);
+        change(fresh);
+        for (Page* p : {&ready, &midway, &between, &fresh}) p->page->setCacheAsBitmap(true);
+        const auto expected = fresh.draw();
+        EXPECT_EQ(ready.draw(), expected);
+        EXPECT_EQ(midway.draw(), expected);
+        EXPECT_EQ(between.draw(), expected);
+    }
+}
+
+TEST(PreparedPicture, ContentChangingAtEveryAskIsNotDrawn) {
+    Page p;
+    for (int i = 0; i < 5; ++i) {
+        p.disc->setX(i);
+        EXPECT_EQ(render::preparePicture(*p.page), render::PictureState::Changing);
+    }
+    EXPECT_EQ(render::preparePicture(*p.page), render::PictureState::Drawing);  // steady since the last ask
+}
