@@ -18,10 +18,11 @@ void collect(const rt::DisplayObject* o, std::vector<TextOnScreen>& out) {
         std::string text = field->text();
         if (text.empty()) return;
         // A box is often made taller than its words.
-        rt::Rect box = field->ownBounds();
+        const rt::Rect whole = field->ownBounds();
+        rt::Rect box = whole;
         box.height = std::min(box.height, field->textHeight() + kTextGutters + field->padding().top);
         const rt::Matrix m = field->concatenatedMatrix();
-        out.push_back({std::move(text), m.applyToRect(box), m.applyToRect(field->linesBounds())});
+        out.push_back({std::move(text), m.applyToRect(box), m.applyToRect(whole), m.applyToRect(field->linesBounds())});
         return;
     }
     if (auto* sprite = dynamic_cast<const rt::Sprite*>(o)) {

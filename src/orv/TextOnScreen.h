@@ -14,6 +14,7 @@ namespace orv {
 struct TextOnScreen {
     std::string text;  // the whole text shown, paragraphs parted by '\r'
     rt::Rect box;      // the box's width, and the height from its top to its last line's foot
+    rt::Rect whole;    // the whole box, which clips what it draws
     rt::Rect lines;    // from the left of the leftmost line to the right of the rightmost
 };
 

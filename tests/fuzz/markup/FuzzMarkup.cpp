@@ -18,7 +18,8 @@ namespace {
 const rt::StyleSheet& sheet() {
     static const rt::StyleSheet s = rt::StyleSheet::parse(
         "p { font-size: 20; text-indent: 4 } .name { font-weight: bold; color: #ff0000 }"
-        "orv2_title_little { display: block; text-align: center } .gone { display: none } b { color: nope }");
+        "orv2_title_little { display: block; text-align: center } .gone { display: none } b { color: nope }"
+        "p + p { text-indent: 1.5em; margin-top: 0.5em } .name + b { margin-bottom: 3; font-size: 2em }");
     return s;
 }
 
@@ -59,8 +60,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
 
     if (size < 2048 && fontsReady()) {
-        rt::TextLayout layout(text, 120, true);
+        rt::TextLayout layout(text, 120, true, {10, 4, 12});
         check(layout.textHeight() >= 0 && layout.textWidth() >= 0);
+        const rt::Rect lines = layout.linesBounds();
+        check(lines.width >= 0 && lines.height >= 0);
         std::vector<std::uint32_t> pixels(64 * 32);
         layout.render({pixels.data(), 64, 32, 64 * 4}, 0.5, {});
     }

@@ -1,6 +1,7 @@
 // Every page's words, in both languages and with the longest name a reader can give,
-// lie inside the screen and clear of the page frame's rules and corner ornaments, on
-// the screens of phones and tablets; and the frame picture keeps clear what it claims.
+// lie inside the screen and their boxes and clear of the page frame's rules and corner
+// ornaments, on the screens of phones and tablets; and the frame picture keeps clear
+// what it claims.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -70,6 +71,9 @@ TEST_P(ShellTypography, EveryPagesWordsStayInsideTheScreenAndOffTheFrame) {
                 const std::string words = t.text.substr(0, 30);
                 EXPECT_FALSE(t.lines.isEmpty()) << words;
                 EXPECT_TRUE(inside(t.lines, onScreen)) << words << " lies at " << describe(t.lines);
+                // The box clips what it draws: no line is cut off at its foot or side.
+                EXPECT_TRUE(inside(t.lines, t.whole)) << words << " lies at " << describe(t.lines) << ", its box at "
+                                                      << describe(t.whole);
                 if (clear) {
                     EXPECT_TRUE(inside(t.lines, *clear))
                         << words << " lies at " << describe(t.lines) << ", the frame leaves " << describe(*clear);
