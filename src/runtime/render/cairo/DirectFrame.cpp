@@ -250,7 +250,7 @@ void DirectFrame::clipCairo(cairo_t* cr) {
 }
 
 template <class Painter>
-void DirectFrame::paintRow(std::span<const raster::Span> spans, const std::vector<raster::Run>& covered, Painter& painter,
+void DirectFrame::paintRow(std::span<const raster::Span> spans, std::span<const raster::Run> covered, Painter& painter,
                            int y) {
     if (spans.empty()) return;
     // Wholly covered rows are common (a page under the pages above it): passed at once.
@@ -266,7 +266,12 @@ void DirectFrame::coveredFrom(std::size_t from, int y, std::vector<raster::Run>&
     const raster::Run damage = damage_[std::size_t(y)];
     if (damage.begin > 0) out.push_back({0, damage.begin});
     if (damage.end < width()) out.push_back({damage.end, width()});
-    for (std::size_t i = from; i < items_.size(); ++i) addCovers(i, y, out);
+    for (std::size_t i = from; i < items_.size(); ++i) {
+        if (coverRow_[i].empty()) continue;
+        const auto* runs = covers_[i].data();
+        out.insert(out.end(), runs + coverRow_[i][std::size_t(y)], runs + coverRow_[i][std::size_t(y) + 1]);
+    }
+    raster::sortAndMerge(out);
 }
 
 void DirectFrame::addCovers(std::size_t i, int y, std::vector<raster::Run>& out) const {
@@ -274,8 +279,9 @@ void DirectFrame::addCovers(std::size_t i, int y, std::vector<raster::Run>& out)
     const auto* runs = covers_[i].data();
     const auto b = coverRow_[i][std::size_t(y)], e = coverRow_[i][std::size_t(y) + 1];
     if (b == e) return;
+    const bool after = out.empty() || runs[b].begin > out.back().end;  // mostly they come in order
     out.insert(out.end(), runs + b, runs + e);
-    raster::sortAndMerge(out);
+    if (!after) raster::sortAndMerge(out);
 }
 
 void DirectFrame::paint(const DirectItem& item) {
@@ -289,19 +295,24 @@ void DirectFrame::paint(const DirectItem& item) {
         rowBegin = std::min(rowBegin, items_[i].region.rowBegin);
         rowEnd = std::max(rowEnd, items_[i].region.rowEnd);
     }
-    if (coveredAbove_.size() < end - first) coveredAbove_.resize(end - first);
+    coveredAt_.resize(end - first + 1);
     for (int y = rowBegin; y < rowEnd; ++y) {
         const raster::Run& d = damage_[std::size_t(y)];
         if (d.begin >= d.end) continue;
-        // What each item of the group leaves alone: worked out from the top down, once.
+        // What each item of the group leaves alone: worked out from the top down, once,
+        // into one list (item i's runs are coveredRuns_[coveredAt_[i - first] ..]).
         coveredFrom(end, y, covered_);
+        coveredRuns_.clear();
         for (std::size_t i = end; i-- > first;) {
-            coveredAbove_[i - first] = covered_;
+            coveredAt_[i - first] = coveredRuns_.size();
+            coveredRuns_.insert(coveredRuns_.end(), covered_.begin(), covered_.end());
             addCovers(i, y, covered_);
         }
-        for (std::size_t i = first; i < end; ++i)
-            std::visit([&](const auto& p) { paintRow(spans_[i].row(y), coveredAbove_[i - first], p, y); },
-                       items_[i].painter);
+        for (std::size_t i = first; i < end; ++i) {
+            const std::size_t from = coveredAt_[i - first], to = i == first ? coveredRuns_.size() : coveredAt_[i - first - 1];
+            const std::span<const raster::Run> covered(coveredRuns_.data() + from, to - from);
+            std::visit([&](const auto& p) { paintRow(spans_[i].row(y), covered, p, y); }, items_[i].painter);
+        }
     }
     paintedEnd_ = end;
     cairo_surface_mark_dirty(surface_);

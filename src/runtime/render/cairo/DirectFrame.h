@@ -99,7 +99,7 @@ public:
 
 private:
     template <class Painter>
-    void paintRow(std::span<const raster::Span> spans, const std::vector<raster::Run>& covered, Painter& painter, int y);
+    void paintRow(std::span<const raster::Span> spans, std::span<const raster::Run> covered, Painter& painter, int y);
     void coveredFrom(std::size_t from, int y, std::vector<raster::Run>& out) const;
     void addCovers(std::size_t item, int y, std::vector<raster::Run>& out) const;
     // Each item's spans and wholly replaced pixels, row by row, found once per frame,
@@ -118,7 +118,8 @@ private:
     std::unordered_map<const DisplayObject*, Matrix> placements_;
     raster::RowSpans rows_;
     std::vector<raster::Run> covered_;
-    std::vector<std::vector<raster::Run>> coveredAbove_;  // per item of the group painted now
+    std::vector<raster::Run> coveredRuns_;  // per item of the group painted now, one after another
+    std::vector<std::size_t> coveredAt_;
     bool spansFound_ = false;
     std::vector<ItemSpans> spans_;                      // per item
     std::vector<raster::Run> damage_;                   // per row: the pixels painted this frame

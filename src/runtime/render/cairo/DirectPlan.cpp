@@ -26,7 +26,13 @@ Polygon quadOf(const Matrix& m, double x, double y, double w, double h) {
 // and the object's clip (given in root coordinates, the frame's pixels). The
 // screen's sides need no cut: painting keeps to its width and rows.
 raster::Region regionFor(const DisplayObject& o, Polygon picture, const DirectFrame& frame) {
-    std::vector<Polygon> cuts{std::move(picture)};
+    std::vector<Polygon> cuts;
+    // A clipped page's picture mostly spans the whole screen: then only its clip cuts.
+    const bool wholeScreen = o.hasClipPolygon() && picture.size() == 4 && picture[0].x <= 0 && picture[0].y <= 0 &&
+                             picture[1].x >= frame.width() && picture[1].y == picture[0].y &&
+                             picture[2].x == picture[1].x && picture[2].y >= frame.height() &&
+                             picture[3].x == picture[0].x && picture[3].y == picture[2].y;
+    if (!wholeScreen) cuts.push_back(std::move(picture));
     if (o.hasClipPolygon()) cuts.push_back(o.clipPolygon());
     return raster::regionOf(cuts, frame.height());
 }

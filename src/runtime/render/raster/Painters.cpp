@@ -257,7 +257,16 @@ void SamplePainter::fill(std::uint32_t* row, int y, int x0, int x1) const {
 
 void SamplePainter::blend(std::uint32_t* row, int y, int x, unsigned c) const {
     const std::uint32_t keep = row[x];
-    fill(row, y, x, x + 1);
+    if (bilinear) {
+        fill(row, y, x, x + 1);
+    } else {
+        // The one sample fill would take here, without its run's set-up.
+        const double cx = x + 0.5, cy = y + 0.5;
+        const std::int32_t fu = fixed(toPicture.a * cx + toPicture.c * cy + toPicture.tx);
+        const std::int32_t fv = fixed(toPicture.b * cx + toPicture.d * cy + toPicture.ty);
+        const int iu = std::clamp(fu >> 16, 0, width - 1), iv = std::clamp(fv >> 16, 0, height - 1);
+        row[x] = pixels[std::ptrdiff_t(iv) * stridePixels + iu];
+    }
     row[x] = lerp256(keep, row[x], c);
 }
 
@@ -282,7 +291,8 @@ void GradientPainter::fill(std::uint32_t* row, int y, int x0, int x1) const {
 
 void GradientPainter::blend(std::uint32_t* row, int y, int x, unsigned c) const {
     const double t = std::clamp(tx * (x + 0.5) + ty * (y + 0.5) + t0, 0.0, 1.0);
-    const std::uint32_t s = scaled256(colors[std::size_t(std::lround(t * (kSteps - 1)))], c);
+    // t is within [0, 1]: rounded as lround would, without the call per edge pixel.
+    const std::uint32_t s = scaled256(colors[std::size_t(t * (kSteps - 1) + 0.5)], c);
     row[x] = darken ? darkenOver(row[x], s) : over(row[x], s);
 }
 

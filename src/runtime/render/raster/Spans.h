@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "runtime/display/Geometry.h"
@@ -81,7 +82,7 @@ void sortAndMerge(std::vector<Run>& runs);
 // Paints every pixel of the region the runs leave free: painter.fill(row, y, x0, x1)
 // where wholly covered, painter.blend(row, y, x, coverage 1..255) at the edges.
 template <class Painter>
-void paintRow(Painter& painter, std::uint32_t* row, int y, const Span& s, int width, const std::vector<Run>& skip) {
+void paintRow(Painter& painter, std::uint32_t* row, int y, const Span& s, int width, std::span<const Run> skip) {
     const SpanPixels px = pixelsOf(s, width);
     const double invLeft = 1 / s.left.ramp, invRight = 1 / s.right.ramp;
     auto partial = [&](int a, int b) {
