@@ -3,6 +3,7 @@
 // with each benchmark's time per iteration kept for the ratio printed at the end.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -49,6 +50,12 @@ inline bool runBenchmarks(int argc, char** argv, RatioReporter& reporter) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return true;
+}
+
+// The q-quantile (0 to 1) of frame times or the like; v is not empty.
+inline double quantile(std::vector<double> v, double q) {
+    std::sort(v.begin(), v.end());
+    return v[std::min(v.size() - 1, static_cast<std::size_t>(q * double(v.size())))];
 }
 
 // One frame of w x h 32-bit pixels copied per iteration.

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "RatioReporter.h"
+#include "ReaderRun.h"
 #include "app/ReaderApp.h"
 #include "runtime/files/Files.h"
 #include "runtime/host/AppRunner.h"
@@ -53,21 +54,9 @@ void BM_ReaderFrames(benchmark::State& state) {
     std::istringstream lines(text);
     for (std::string l; std::getline(lines, l);) scriptLines.push_back(l);
     for (auto _ : state) {
-        const auto data = std::filesystem::temp_directory_path() / "gloamwick-reader-frames";
-        std::filesystem::remove_all(data);
-        rt::HostOptions options;
-        options.bookDir = (kSource / "book").string();
-        options.dataDir = data.string();
-        options.width = W;
-        options.height = H;
-        options.headless = true;
-        options.drawFrames = true;
-        rt::random().reseed(rt::kHeadlessRandomSeed);
-        rt::AppRunner runner(&app::makeReaderApp, options, rt::makeNullSoundSystem(options.bookDir),
-                             [](rt::Stage& s) { return rt::makeFfmpegVideoSystem(s, rt::VideoClock::Virtual); });
-        runner.start();
+        gwbench::ReaderRun run("gloamwick-reader-frames", W, H);
         std::ostringstream out;
-        rt::Robot robot(runner, out);
+        rt::Robot robot(run.runner, out);
         std::vector<double> frames;
         robot.watchFrames([&](const rt::Robot::FrameTime& t) {
             timedFrames().push_back({t, frames.size()});
@@ -76,7 +65,6 @@ void BM_ReaderFrames(benchmark::State& state) {
         robot.run(script);
         stateAtEnd = out.str();
         frameSeconds().insert(frameSeconds().end(), frames.begin(), frames.end());
-        std::filesystem::remove_all(data);
     }
 }
 
@@ -85,10 +73,7 @@ void BM_MemcpyFrame(benchmark::State& state) { gwbench::memcpyFrames(state, W, H
 BENCHMARK(BM_MemcpyFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReaderFrames)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-double quantile(std::vector<double> v, double q) {
-    std::sort(v.begin(), v.end());
-    return v[std::min(v.size() - 1, static_cast<std::size_t>(q * double(v.size())))];
-}
+using gwbench::quantile;
 
 }  // namespace
 
