@@ -156,7 +156,22 @@ Rect drawnBounds(const DisplayObject& o, const Matrix& m, bool ownOnly) {
 }
 
 CairoPart partOf(const DisplayObject& o, const Matrix& m, double alpha, bool ownOnly, int width, int height) {
-    const Rect r = drawnBounds(o, m, ownOnly);
+    Rect r = drawnBounds(o, m, ownOnly);
+    // Drawn whole, nothing of it shows beyond its mask, clip object or clip polygon.
+    if (!ownOnly && !r.isEmpty()) {
+        if (const DisplayObject* cover = o.mask() ? o.mask().get() : o.clipObject().get())
+            r = r.intersected(drawnBounds(*cover, m.after(o.placementOf(*cover)), false));
+        if (o.hasClipPolygon() && !o.clipPolygon().empty()) {
+            double x0 = o.clipPolygon()[0].x, y0 = o.clipPolygon()[0].y, x1 = x0, y1 = y0;
+            for (const Point& p : o.clipPolygon()) {
+                x0 = std::min(x0, p.x);
+                y0 = std::min(y0, p.y);
+                x1 = std::max(x1, p.x);
+                y1 = std::max(y1, p.y);
+            }
+            r = r.intersected({x0, y0, x1 - x0, y1 - y0});
+        }
+    }
     IntRect box;
     if (!r.isEmpty() && std::isfinite(r.x) && std::isfinite(r.y) && std::isfinite(r.width) && std::isfinite(r.height)) {
         // Two pixels more each side: antialiased edges and hairlines.

@@ -118,6 +118,20 @@ void TreeRenderer::compositeWithCairo(const DisplayObject& o, const Matrix& m, d
         cairo_restore(cr_);
         return;
     }
+    if (coverage && !o.cacheAsBitmap()) {
+        // Nothing shows beyond where the mask or clip object draws: the content is
+        // drawn there only (a full-screen picture cut to a corner costs a corner).
+        const Rect covered = m.after(o.placementOf(*coverage)).applyToRect(coverage->getBounds(nullptr));
+        if (covered.isEmpty() || !std::isfinite(covered.width) || !std::isfinite(covered.height)) {
+            cairo_restore(cr_);
+            return;
+        }
+        const PixelBox box = pixelBox(covered);
+        cairo_identity_matrix(cr_);
+        cairo_new_path(cr_);
+        cairo_rectangle(cr_, box.x0 - 1, box.y0 - 1, box.width() + 2, box.height() + 2);
+        cairo_clip(cr_);
+    }
     PatternHandle content = o.cacheAsBitmap() ? cachedContent(o, m) : groupContent(o, m);
     if (content) {
         if (coverage) {
