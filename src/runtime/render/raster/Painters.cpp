@@ -75,14 +75,17 @@ inline __m128i darkenTwo(__m128i d, __m128i s) {
 // The band's next n colours, the index stepping by dt from ft (which it leaves after them).
 inline void lookUpColors(std::uint32_t* s, int n, std::int32_t& ft, std::int32_t dt, const std::uint32_t* colors,
                          int last) {
+    // Stepped in a local: stores into s could alias the caller's ft, keeping it in memory.
+    std::int32_t t = ft;
     // The index moves along a line: inside the table at both ends, inside throughout.
-    const std::int64_t endT = ft + std::int64_t(dt) * (n - 1);
-    const bool inside = ft >= 0 && endT >= 0 && ((ft + (1 << 9)) >> 10) <= last && ((endT + (1 << 9)) >> 10) <= last;
+    const std::int64_t endT = t + std::int64_t(dt) * (n - 1);
+    const bool inside = t >= 0 && endT >= 0 && ((t + (1 << 9)) >> 10) <= last && ((endT + (1 << 9)) >> 10) <= last;
     if (inside) {
-        for (int i = 0; i < n; ++i, ft += dt) s[i] = colors[(ft + (1 << 9)) >> 10];
+        for (int i = 0; i < n; ++i, t += dt) s[i] = colors[(t + (1 << 9)) >> 10];
     } else {
-        for (int i = 0; i < n; ++i, ft += dt) s[i] = colors[std::clamp((ft + (1 << 9)) >> 10, 0, last)];
+        for (int i = 0; i < n; ++i, t += dt) s[i] = colors[std::clamp((t + (1 << 9)) >> 10, 0, last)];
     }
+    ft = t;
 }
 
 // Four pixels of the band at a time; returns where it stopped. Colours are looked
