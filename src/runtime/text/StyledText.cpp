@@ -4,6 +4,24 @@
 
 namespace rt {
 
+namespace {
+
+// Built anew rather than replaced in place: g++ 12 at -O3 reports a false overlap in
+// std::string::replace with a longer needle than its replacement.
+std::string lineBreaksAs(std::string_view text, std::string_view with) {
+    std::string out;
+    out.reserve(text.size());
+    std::size_t from = 0;
+    for (std::size_t at; (at = text.find(LINE_SEPARATOR, from)) != std::string_view::npos; from = at + LINE_SEPARATOR.size()) {
+        out.append(text.substr(from, at - from));
+        out.append(with);
+    }
+    out.append(text.substr(from));
+    return out;
+}
+
+}  // namespace
+
 std::string TextParagraph::plainText() const {
     std::string out;
     for (const auto& run : runs) out += run.text;
@@ -14,9 +32,7 @@ std::string StyledText::plainText() const {
     std::string out;
     for (std::size_t i = 0; i < paragraphs.size(); ++i) {
         if (i > 0) out += '\r';
-        std::string p = paragraphs[i].plainText();
-        for (std::size_t at; (at = p.find(LINE_SEPARATOR)) != std::string::npos;) p.replace(at, LINE_SEPARATOR.size(), "\r");
-        out += p;
+        out += lineBreaksAs(paragraphs[i].plainText(), "\r");
     }
     return out;
 }
@@ -216,9 +232,7 @@ void joinIntoOneLine(StyledText& text) {
         auto& runs = text.paragraphs[i].runs;
         if (i > 0 && !runs.empty()) appendRun(joined, " ", runs.front().format);
         for (auto& run : runs) {
-            for (std::size_t at; (at = run.text.find(LINE_SEPARATOR)) != std::string::npos;)
-                run.text.replace(at, LINE_SEPARATOR.size(), " ");
-            appendRun(joined, run.text, run.format);
+            appendRun(joined, lineBreaksAs(run.text, " "), run.format);
         }
     }
     text.paragraphs.assign(1, std::move(joined));

@@ -128,7 +128,7 @@ void expectStyledMarkup(const std::string& markup, const std::string& where) {
         rt::xml::Element e = pending.back();
         pending.pop_back();
         const std::string tag = lower(e.name());
-        const std::string style = (tag == "p" || tag == "span") ? "." + e.attribute("class") : tag;
+        const std::string style = (tag == "p" || tag == "span") ? std::string(".").append(e.attribute("class")) : tag;
         EXPECT_NE(bookStyleSheet().getStyle(style), nullptr) << where << ": <" << e.name() << "> uses style \"" << style
                                                              << "\", which styles.css does not define";
         for (auto& child : e.children()) pending.push_back(child);

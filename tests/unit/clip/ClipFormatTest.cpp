@@ -19,7 +19,7 @@ std::vector<std::uint8_t> sampleBytes() { return readFile(GW_FIXTURES_DIR "/clip
 ClipDocument timelines(int count) {
     ClipDocument doc;
     doc.width = doc.height = 100;
-    for (int i = 0; i < count; ++i) doc.symbols.push_back({"T" + std::to_string(i), TimelineSymbol{}});
+    for (int i = 0; i < count; ++i) doc.symbols.push_back({std::string("T").append(std::to_string(i)), TimelineSymbol{}});
     return doc;
 }
 

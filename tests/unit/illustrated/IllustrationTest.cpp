@@ -94,25 +94,26 @@ rt::ClipDocument sampleDocument() {
 TEST(IllustrationAssets, NamesEveryMissingChildAndEveryShortTimeline) {
     const rt::ClipDocument doc = sampleDocument();
     struct Case {
-        pages::ClipChild need;
-        std::string problem;  // empty: satisfied
+        const char* path;
+        int minFrames;
+        const char* problem;  // empty: satisfied
     };
     const Case cases[] = {
-        {{"", 4}, ""},
-        {{"", 5}, "Clip: the root has 4 frames, needs 5"},
-        {{"Anime", 30}, ""},
-        {{"Later.Door", 50}, ""},  // placed only on later frames of its parent
-        {{"Anime.Door", 51}, "Clip: \"Anime.Door\" has 50 frames, needs 51"},
-        {{"Anime.Sensor", 0}, ""},
-        {{"Anime.Sensor", 2}, "Clip: \"Anime.Sensor\" is not a timeline"},
-        {{"Anime.Window", 0}, "Clip: no child \"Anime.Window\""},
-        {{"Anime.Sensor.Deeper", 0}, "Clip: no child \"Anime.Sensor.Deeper\""},
-        {{"Door", 1}, "Clip: no child \"Door\""},
+        {"", 4, ""},
+        {"", 5, "Clip: the root has 4 frames, needs 5"},
+        {"Anime", 30, ""},
+        {"Later.Door", 50, ""},  // placed only on later frames of its parent
+        {"Anime.Door", 51, "Clip: \"Anime.Door\" has 50 frames, needs 51"},
+        {"Anime.Sensor", 0, ""},
+        {"Anime.Sensor", 2, "Clip: \"Anime.Sensor\" is not a timeline"},
+        {"Anime.Window", 0, "Clip: no child \"Anime.Window\""},
+        {"Anime.Sensor.Deeper", 0, "Clip: no child \"Anime.Sensor.Deeper\""},
+        {"Door", 1, "Clip: no child \"Door\""},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.need.path);
-        const auto problems = pages::missingInClip(doc, {"Clip", pages::Snapshot::None, {c.need}});
-        if (c.problem.empty()) {
+        SCOPED_TRACE(c.path);
+        const auto problems = pages::missingInClip(doc, {"Clip", pages::Snapshot::None, {{c.path, c.minFrames}}});
+        if (*c.problem == '\0') {
             EXPECT_TRUE(problems.empty()) << problems.front();
         } else {
             EXPECT_EQ(problems, std::vector<std::string>{c.problem});

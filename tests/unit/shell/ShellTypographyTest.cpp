@@ -33,8 +33,9 @@ bool inside(const rt::Rect& r, const rt::Rect& area) {
 }
 
 std::string describe(const rt::Rect& r) {
-    return "[" + std::to_string(r.x) + ", " + std::to_string(r.y) + ", " + std::to_string(r.width) + ", " +
-           std::to_string(r.height) + "]";
+    std::string out = "[";
+    for (double v : {r.x, r.y, r.width, r.height}) out.append(out.size() > 1 ? ", " : "").append(std::to_string(v));
+    return out + "]";
 }
 
 class ShellTypography : public testing::TestWithParam<Screen> {};

@@ -25,7 +25,7 @@ TEST(Status, FalseZeroEmptyAndNotANumberReadAsNone) {
         {std::vector<int>{}, true}, {std::vector<unsigned>{0}, true},
     };
     for (std::size_t i = 0; i < std::size(cases); ++i) {
-        std::string key = "k" + std::to_string(i);
+        const std::string key = std::string("k").append(std::to_string(i));
         s.setValue(key, cases[i].value);
         EXPECT_EQ(s.getValue(key).has_value(), cases[i].present) << key;
         EXPECT_TRUE(s.so.get(key).has_value()) << key << ": still stored, only read as none";

@@ -136,10 +136,17 @@ std::string plainTextOfHtml(const std::string& html) {
 
 std::string mailtoAddress(const MailDraft& draft) {
     std::string to;
-    for (const auto& r : draft.recipients) to += (to.empty() ? "" : ",") + percentEncode(r);
-    return "mailto:" + to + "?" +
-           formEncode({{"subject", draft.subject},
-                       {"body", draft.bodyIsHtml ? plainTextOfHtml(draft.body) : draft.body}});
+    for (const auto& r : draft.recipients) {
+        if (!to.empty()) to += ',';
+        to += percentEncode(r);
+    }
+    // Appended one by one: g++ 12 at -O3 reports a false overlap in a chain of operator+.
+    std::string address = "mailto:";
+    address += to;
+    address += '?';
+    address += formEncode({{"subject", draft.subject},
+                           {"body", draft.bodyIsHtml ? plainTextOfHtml(draft.body) : draft.body}});
+    return address;
 }
 
 std::string webShareAddress(const SocialPost& post) {
