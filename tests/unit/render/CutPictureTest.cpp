@@ -8,6 +8,7 @@
 #include "runtime/display/Bitmap.h"
 #include "runtime/display/Stage.h"
 #include "runtime/render/Render.h"
+#include "runtime/render/cairo/ScaledCopies.h"
 #include "tests/unit/render/Pattern.h"
 
 using namespace rt;
@@ -75,4 +76,33 @@ TEST(CutPicture, AFadeInACutCornerRepaintsTheCornerAndMatchesAWholeRedraw) {
         EXPECT_EQ(held.back().getPixel32(120, 150), bare.getPixel32(120, 150));
         EXPECT_NE(held.back().getPixel32(50, 160), bare.getPixel32(50, 160));
     }
+}
+
+TEST(CutPicture, ACutPictureFirstSeenIsSampledNotCopiedWhole) {
+    // A turning page's flap as a turn starts: turned, cut to a sliver.
+    Stage stage(S, S);
+    auto flap = make<Bitmap>(pattern(S, S, 0xA09070), true);
+    flap->setRotation(30);
+    flap->setPosition(150, -20);
+    flap->setClipPolygon({{180, 200}, {200, 200}, {200, 170}});
+    stage.addChild(flap);
+    {
+        // Copies left by earlier drawings are dropped once two frames have not used them.
+        Stage empty(S, S);
+        BitmapData blank(S, S, false);
+        render::renderStage(empty, blank);
+        render::renderStage(empty, blank);
+    }
+    ASSERT_EQ(render::scaledCopiesBytes(), 0u);
+    auto screen = std::make_shared<BitmapData>(S, S, false);
+    render::renderStage(stage, *screen);
+    EXPECT_EQ(render::scaledCopiesBytes(), 0u);
+    render::renderStage(stage, *screen);  // seen at rest: now worth a copy
+    EXPECT_GT(render::scaledCopiesBytes(), 0u);
+    BitmapData fresh(S, S, false);
+    render::renderStage(stage, fresh);
+    int differing = 0;
+    for (int y = 0; y < S; ++y)
+        for (int x = 0; x < S; ++x) differing += screen->getPixel32(x, y) != fresh.getPixel32(x, y);
+    EXPECT_EQ(differing, 0);
 }

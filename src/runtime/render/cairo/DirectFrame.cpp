@@ -124,7 +124,10 @@ bool DirectFrame::moving(const DisplayObject& o, const Matrix& m) {
     placements_[&o] = m;
     const auto& last = lastPlacements();
     const auto it = last.find(&o);
-    return it != last.end() && !(it->second == m);
+    // A cut picture first seen (a turning page's flap as the turn starts) would be
+    // copied whole for the sliver the cut shows: it counts as moving until seen at rest.
+    if (it == last.end()) return o.hasClipPolygon();
+    return !(it->second == m);
 }
 
 std::pair<int, int> DirectFrame::paintedRows() const {

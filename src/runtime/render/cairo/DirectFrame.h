@@ -94,7 +94,8 @@ public:
     std::pair<int, int> paintedRows() const;
 
     // Whether `o` was drawn through another matrix in the previous frame (first
-    // sight counts as at rest). Pictures in motion take the cheap filter.
+    // sight counts as at rest, but for a picture cut by a clip polygon). Pictures in
+    // motion take the cheap filter.
     bool moving(const DisplayObject& o, const Matrix& m);
 
 private:
