@@ -2,12 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 #include "runtime/device/AppLifecycle.h"
 #include "runtime/files/Folders.h"
 #include "runtime/host/AppRunner.h"
+#include "runtime/host/headless/Robot.h"
+#include "runtime/host/headless/RobotScript.h"
+#include "runtime/render/Render.h"
 #include "runtime/sound/Sound.h"
 #include "support/HeadlessOptions.h"
 #include "support/TempDir.h"
@@ -127,3 +133,48 @@ TEST(ReaderApp, RobotStoreCommandsWriteTheReadersStore) {
 }
 
 }  // namespace
+
+// A reading drawn frame after frame into the screen the window holds, each frame
+// repainting only what changed, shows what the same frame drawn from scratch shows: on
+// an animated page at rest, under a finger turning the page, and on the next page.
+// The screen drawn from scratch sees every picture at rest, so pictures the held
+// frames drew in motion (cheaper sampling) or from copies may differ by a level or two;
+// anything left stale differs by far more.
+TEST(ReaderApp, HeldScreenOfAReadingShowsWhatAFreshFrameShows) {
+    gwtest::TempDir data;
+    rt::HostOptions options = gwtest::headlessOptions(GW_SOURCE_DIR "/book", data.path(), 270, 480);
+    options.drawFrames = true;
+    rt::AppRunner runner(&app::makeReaderApp, options, rt::makeNullSoundSystem(options.bookDir));
+    runner.start();
+    std::ostringstream out;
+    rt::Robot robot(runner, out);
+    auto run = [&](const char* script) { robot.run(rt::parseRobotScript(script)); };
+    auto worstDifference = [&] {
+        const rt::BitmapData& held = robot.screen()->pixels();
+        rt::BitmapData fresh(held.width(), held.height(), false, 0xFF000000);
+        rt::render::renderStage(runner.stage(), fresh);
+        int worst = 0;
+        for (int y = 0; y < held.height(); ++y)
+            for (int x = 0; x < held.width(); ++x) {
+                const std::uint32_t a = held.getPixel32(x, y), b = fresh.getPixel32(x, y);
+                for (int sh = 0; sh < 24; sh += 8)
+                    worst = std::max(worst, std::abs(int((a >> sh) & 255) - int((b >> sh) & 255)));
+            }
+        return worst;
+    };
+    run("store set currentPath [0,0,105,0,1]\nstore set currentPathAccesMode [0,0,3,0,0]\n"
+        "store set userName \"Ann\"\nstore set VideoShowed true\nrelaunch\nsettle\nframes 15\n");
+    EXPECT_LE(worstDifference(), 2) << "the first page at rest, its animation playing";
+    auto state = [&] {
+        rt::Json s;
+        runner.app().describeState(s);
+        return s;
+    };
+    ASSERT_EQ(state()["currentPageNum"], 1);
+    run("frames 3\ndown 267 240\nmove 230 250\nmove 190 262\nmove 150 270\nframes 2\n");
+    ASSERT_EQ(state()["sheet"]["onMovement"], true);
+    EXPECT_LE(worstDifference(), 2) << "the page held half turned";
+    run("move 120 280\nmove 90 290\nframes 1\nup 90 290\nsettle\nframes 15\n");
+    ASSERT_EQ(state()["currentPageNum"], 2);
+    EXPECT_LE(worstDifference(), 2) << "the next page at rest";
+}
