@@ -154,6 +154,10 @@ bool ORVENG::gotoPage(int pageNum, unsigned accesMode) {
 
 void ORVENG::finishGotoPage() {
     Page* current = pathInfo->currentPage;
+    // The sheet's last cut covers the page but a sliver at the spine: with the sheet
+    // put away the page is shown uncut, drawn piece by piece rather than as one cut
+    // whole, so that what moves on it is all that is drawn again.
+    if (current && current->container && !pager->sheetOnMovement()) current->container->clearClip();
     pager->setPages(current, nullptr);
     if (mapBook) mapBook->updateVisiblePath();
     pathInfo->save(*status);

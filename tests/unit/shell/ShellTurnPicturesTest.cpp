@@ -129,3 +129,24 @@ TEST(ShellTurnPictures, TurnsDrawWhatAFullRedrawDraws) {
 }
 
 }  // namespace
+
+namespace {
+
+bool cut(ORVENG& shell, int pageNum) {
+    orv::Page* page = shell.getLoadedPageReference(pageNum);
+    return page && page->container && page->container->hasClipPolygon();
+}
+
+}  // namespace
+
+TEST(ShellTurnPictures, APageTurnedToIsShownUncutOnceTheSheetIsPutAway) {
+    ShellWorld world(W, H);
+    world.beforeStartOnPath({0, 0, 105, 0, 1, 2, 106});
+    world.start();
+    world.settle();
+    world.turnForward();
+    ORVENG& shell = world.shell();
+    ASSERT_EQ(shell.pathInfo->currentPageNum, 3);
+    EXPECT_FALSE(shell.pager->sheetOnMovement());
+    EXPECT_FALSE(cut(shell, 3));
+}
