@@ -51,6 +51,9 @@ constexpr int kPictureBandRows = 160;
 // For an object that keeps its cached picture (keepsCachedPicture) while its cache
 // is off, so that turning it on draws nothing.
 PictureState preparePicture(const DisplayObject& o);
+// Whether `o`'s picture (cached, kept, or drawn ahead) shows it as it now stands.
+// An object that keeps its picture is drawn on the screen from it while it does.
+bool pictureHolds(const DisplayObject& o);
 
 // Draws `source` and its subtree into `target` through `m`, over what is there.
 // The source's own position, scale, rotation and alpha are not applied (its

@@ -34,6 +34,7 @@ struct Page {
     ShapePtr partShape = make<Shape>();
     BitmapPtr cover = make<Bitmap>(pattern(300, 400, 0x406080), true);  // shrunk, cut by a shape
     ShapePtr coverCut = make<Shape>();
+    ShapePtr spotMask = make<Shape>();  // outside the tree, like the cut
 
     Page() {
         stage.setBackgroundColor(0x102030);
@@ -63,6 +64,9 @@ struct Page {
         coverCut->graphics().beginFill(0);
         coverCut->graphics().drawPolygon({{0, 90}, {60, 90}, {60, H}, {0, H}});
         cover->setClipObject(coverCut);
+        spotMask->graphics().beginFill(0, 0.7);
+        spotMask->graphics().drawCircle(78, 28, 6);
+        spot->setMask(spotMask);
         for (const auto& o : std::vector<DisplayObjectPtr>{background, band, disc, spot, part, cover}) page->addChild(o);
         page->setKeepsCachedPicture(true);
         book->addChild(page);
@@ -110,6 +114,8 @@ const std::vector<NamedChange>& changes() {
              p.disc->graphics().drawCircle(60, 60, 10);
          }},
         {"inside the cached part", [](Page& p) { p.partShape->setY(6); }},
+        {"a cut outside the tree moved", [](Page& p) { p.coverCut->setX(9); }},
+        {"a mask outside the tree faded", [](Page& p) { p.spotMask->setAlpha(0.4); }},
         {"the background's picture replaced", [](Page& p) { p.background->setBitmapData(pattern(60, 80, 0x206040)); }},
     };
     return all;

@@ -45,30 +45,35 @@ struct DrawnReading {
     }
     // Each frame drawn into the held screen, as the window does; then the whole
     // screen drawn from the pages' pictures as they are, and again with the pictures
-    // put aside so that they are drawn anew. Both last drawings see the sheet at
-    // rest where it stands, so they take the same filters.
+    // put aside and those that showed their page drawn anew. Both last drawings see
+    // the sheet at rest where it stands, so they take the same filters.
     void frames(int n) {
         for (int i = 0; i < n; ++i, ++frame) {
             world.frames(1);
             screen.draw(world.stage());
             const auto drawn = fullRedraw(world.stage());
             std::vector<std::shared_ptr<void>> kept;
-            for (const auto& page : world.shell().loadedPages)
-                if (page && page->container) kept.push_back(std::exchange(page->container->renderCache(), nullptr));
+            for (const auto& page : world.shell().loadedPages) {
+                if (!page || !page->container) continue;
+                const bool held = rt::render::pictureHolds(*page->container);
+                kept.push_back(std::exchange(page->container->renderCache(), nullptr));
+                while (held && rt::render::preparePicture(*page->container) != rt::render::PictureState::Ready) {
+                }
+            }
             const auto anew = fullRedraw(world.stage());
             std::size_t k = 0;
             for (const auto& page : world.shell().loadedPages)
                 if (page && page->container) page->container->renderCache() = kept[k++];
             if (drawn != anew) {
-                ADD_FAILURE() << "frame " << frame << " drawn from an old picture";
+                ADD_FAILURE() << "frame " << frame << " (page " << world.shell().pathInfo->currentPageNum
+                              << ") drawn from an old picture";
                 return;
             }
         }
     }
     bool pictureReady(int pageNum) {
         orv::Page* page = world.shell().getLoadedPageReference(pageNum);
-        return page && page->container &&
-               rt::render::preparePicture(*page->container) == rt::render::PictureState::Ready;
+        return page && page->container && rt::render::pictureHolds(*page->container);
     }
 };
 

@@ -1,6 +1,7 @@
 #include "runtime/render/cairo/BitmapCache.h"
 
 #include <cmath>
+#include <functional>
 
 #include "runtime/display/Bitmap.h"
 #include "runtime/display/Sprite.h"
@@ -40,8 +41,13 @@ void signatureOf(const DisplayObject& o, std::uint64_t& h, bool& clips) {
         clips = clips || c->hasClipPolygon();
         mix(h, c->isMaskOfSomething());
         signatureOf(*c, h, clips);
-        for (const auto* cover : {c->mask().get(), c->clipObject().get()})
-            if (cover) signatureOf(*cover, h, clips);
+        for (const auto* cover : {c->mask().get(), c->clipObject().get()}) {
+            if (!cover) continue;
+            signatureOf(*cover, h, clips);
+            // A mask outside the tree moves or fades without any version in the tree moving.
+            const Matrix at = c->placementOf(*cover);
+            for (double v : {at.a, at.b, at.c, at.d, at.tx, at.ty, cover->alpha()}) mix(h, std::hash<double>{}(v));
+        }
     }
 }
 

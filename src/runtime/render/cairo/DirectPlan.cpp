@@ -186,6 +186,14 @@ CairoPart partOf(const DisplayObject& o, const Matrix& m, double alpha, bool own
     return {&o, partKey(o, m, alpha), box};
 }
 
+// An object that keeps its picture while its cache is off is drawn from it, one
+// copy, while the picture still shows it as it is (a page at rest under its text).
+bool keptPictureHolds(const DisplayObject& o, const Matrix& m) {
+    if (!o.keepsCachedPicture() || o.cacheAsBitmap()) return false;
+    const auto& slot = const_cast<DisplayObject&>(o).renderCache();
+    return slot && std::static_pointer_cast<BitmapCache>(slot)->matches(cacheKeyFor(o, m));
+}
+
 }  // namespace
 
 void TreeRenderer::planDirect(const DisplayObject& root, DirectFrame& frame, const DisplayObject* under) {
@@ -215,7 +223,7 @@ void TreeRenderer::planChild(const DisplayObject& o, const Matrix& parent, doubl
 bool TreeRenderer::planItem(const DisplayObject& o, const Matrix& m, double alpha) {
     if (o.mask() || o.clipObject()) return false;
     DirectFrame& frame = *direct_;
-    if (o.cacheAsBitmap()) {
+    if (o.cacheAsBitmap() || keptPictureHolds(o, m)) {
         if (alpha < 1 || o.blendMode() != BlendMode::Normal) return false;
         CacheKey key;
         bool tooLarge = false;

@@ -3,6 +3,7 @@
 #include <optional>
 #include <vector>
 
+#include "runtime/render/cairo/BitmapCache.h"
 #include "runtime/render/cairo/CairoPaint.h"
 #include "runtime/render/cairo/CairoSurface.h"
 #include "runtime/render/cairo/DirectFrame.h"
@@ -90,12 +91,26 @@ ChangedRows renderStage(const Stage& stage, BitmapData& target) {
     return changed;
 }
 
-PictureState preparePicture(const DisplayObject& o) {
-    // Placed as the screen's drawing places it: parent after parent from the root down.
+namespace {
+
+// Placed as the screen's drawing places it: parent after parent from the root down.
+Matrix screenPlacement(const DisplayObject& o) {
     std::vector<const DisplayObject*> chain;
     for (const DisplayObject* p = &o; p->parent(); p = p->parent()) chain.push_back(p);
     Matrix m;
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) m = m.after((*it)->localMatrix());
+    return m;
+}
+
+}  // namespace
+
+bool pictureHolds(const DisplayObject& o) {
+    const auto& slot = const_cast<DisplayObject&>(o).renderCache();
+    return slot && std::static_pointer_cast<BitmapCache>(slot)->matches(cacheKeyFor(o, screenPlacement(o)));
+}
+
+PictureState preparePicture(const DisplayObject& o) {
+    const Matrix m = screenPlacement(o);
     if (!drawable(m)) return PictureState::Ready;
     prepareTree(o);
     TreeRenderer r(nullptr, {});
