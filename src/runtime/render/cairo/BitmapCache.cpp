@@ -1,6 +1,7 @@
 #include "runtime/render/cairo/BitmapCache.h"
 
 #include <cmath>
+#include <cstring>
 #include <functional>
 
 #include "runtime/display/Bitmap.h"
@@ -62,6 +63,28 @@ std::uint64_t contentSignature(const DisplayObject& o) {
 
 void mixSignature(std::uint64_t& h, std::uint64_t v) { mix(h, v); }
 
+void mixCuts(std::uint64_t& h, const DisplayObject& o) {
+    auto mixDouble = [&h](double v) {
+        std::uint64_t bits;
+        std::memcpy(&bits, &v, sizeof bits);
+        mix(h, bits);
+    };
+    mix(h, std::uint64_t(o.blendMode()));
+    mix(h, o.cacheAsBitmap());
+    mix(h, o.hasClipPolygon());
+    for (const Point& p : o.clipPolygon()) {
+        mixDouble(p.x);
+        mixDouble(p.y);
+    }
+    for (const auto* cover : {o.mask().get(), o.clipObject().get()}) {
+        mix(h, reinterpret_cast<std::uintptr_t>(cover));
+        if (!cover) continue;
+        mix(h, contentSignature(*cover));
+        const Matrix at = o.placementOf(*cover);
+        for (double v : {at.a, at.b, at.c, at.d, at.tx, at.ty, cover->alpha()}) mixDouble(v);
+    }
+}
+
 CacheKey cacheKeyFor(const DisplayObject& o, const Matrix& m) {
     CacheKey k;
     signatureOf(o, k.signature, k.placementMatters);
@@ -115,12 +138,20 @@ void BitmapCache::store(const CacheKey& k, int boxX, int boxY) {
 void BitmapCache::drop() {
     surface_.reset();
     stored_ = banding_ = false;
+    drawn_.clear();
+}
+
+bool BitmapCache::storedAtSamePlace(const CacheKey& k) const {
+    CacheKey same = k;
+    same.signature = key_.signature;
+    return surface_ && stored_ && !drawn_.empty() && sameKey(same, key_);
 }
 
 void BitmapCache::beginBands(const CacheKey& k, int boxX, int boxY) {
     // The surface is drawn over from now on: what was stored in it is gone, and a frame
     // that painted from it must not take it for the same picture.
     stored_ = false;
+    drawn_.clear();
     ++generation_;
     banding_ = true;
     bandKey_ = k;

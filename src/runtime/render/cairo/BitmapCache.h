@@ -10,6 +10,7 @@
 
 #include "runtime/display/DisplayObject.h"
 #include "runtime/render/cairo/CairoSurface.h"
+#include "runtime/render/cairo/DrawnRecord.h"
 
 namespace rt::render {
 
@@ -29,6 +30,9 @@ bool sameKey(const CacheKey& a, const CacheKey& b);
 std::uint64_t contentSignature(const DisplayObject& o);
 // Mixes v into a signature.
 void mixSignature(std::uint64_t& h, std::uint64_t v);
+// Mixes in how an object is blended and cut where it is drawn: blend mode, cache,
+// clip polygon, mask and clip object (their content, placement and opacity).
+void mixCuts(std::uint64_t& h, const DisplayObject& o);
 
 class BitmapCache {
 public:
@@ -38,6 +42,12 @@ public:
     // Once drawn: also finds the opaque part of the picture.
     void store(const CacheKey& k, int boxX, int boxY);
     void drop();
+
+    // A stored picture of other content drawn at the same scale, turn and place, and
+    // what it was drawn from: only the bands a change reaches need drawing again.
+    bool storedAtSamePlace(const CacheKey& k) const;
+    const std::vector<DrawnNode>& drawn() const { return drawn_; }
+    void setDrawn(std::vector<DrawnNode> d) { drawn_ = std::move(d); }
 
     // A picture being drawn in bands: begun (the stored one is given up), the rows
     // drawn so far, and whether it is the picture of `k`.
@@ -63,6 +73,7 @@ private:
     SurfaceHandle surface_;
     CacheKey key_;
     bool stored_ = false;
+    std::vector<DrawnNode> drawn_;
     bool banding_ = false;
     CacheKey bandKey_;
     int bandRows_ = 0;

@@ -108,27 +108,12 @@ std::uint64_t partKey(const DisplayObject& o, const Matrix& m, double alpha) {
     std::uint64_t h = contentSignature(o);
     mixMatrix(h, m);
     mixDouble(h, alpha);
-    mixSignature(h, std::uint64_t(o.blendMode()));
-    mixSignature(h, o.cacheAsBitmap());
-    mixSignature(h, o.hasClipPolygon());
-    if (o.hasClipPolygon())
-        for (const Point& p : o.clipPolygon()) {
-            mixDouble(h, p.x);
-            mixDouble(h, p.y);
-        }
-    for (const auto* cover : {o.mask().get(), o.clipObject().get()}) {
-        mixSignature(h, reinterpret_cast<std::uintptr_t>(cover));
-        if (!cover) continue;
-        mixSignature(h, contentSignature(*cover));
-        mixMatrix(h, o.placementOf(*cover));
-        mixDouble(h, cover->alpha());
-    }
+    mixCuts(h, o);
     return h;
 }
 
-// Where an object's drawing can reach through m: its pictures whole (a text field's
-// picture may be larger than its box), its graphics with their lines, and (unless
-// `ownOnly`) every visible descendant.
+}  // namespace
+
 Rect drawnBounds(const DisplayObject& o, const Matrix& m, bool ownOnly) {
     Rect own;
     if (const auto* b = dynamic_cast<const Bitmap*>(&o)) {
@@ -154,6 +139,8 @@ Rect drawnBounds(const DisplayObject& o, const Matrix& m, bool ownOnly) {
     }
     return out;
 }
+
+namespace {
 
 CairoPart partOf(const DisplayObject& o, const Matrix& m, double alpha, bool ownOnly, int width, int height) {
     Rect r = drawnBounds(o, m, ownOnly);

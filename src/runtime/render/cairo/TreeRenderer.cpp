@@ -232,7 +232,7 @@ void TreeRenderer::drawCacheRows(const DisplayObject& o, const Matrix& m, const 
         cairo_set_operator(c2.get(), CAIRO_OPERATOR_CLEAR);
         cairo_paint(c2.get());
         cairo_set_operator(c2.get(), CAIRO_OPERATOR_OVER);
-        inner.drawContent(o, {m.a, m.b, m.c, m.d, key.fractionX - bx, key.fractionY - by}, 1);
+        inner.drawContent(o, drawingMatrix(m, key, cache), 1);
     }
     c2.reset();
     cairo_surface_flush(surface);
@@ -247,16 +247,40 @@ BitmapCache* TreeRenderer::freshCache(const DisplayObject& o, const Matrix& m, C
         // Begun ahead of time for this very content: only the rows not drawn yet.
         const int height = cairo_image_surface_get_height(cache.surface());
         drawCacheRows(o, m, key, cache, cache.bandRows(), height);
-        cache.store(key, cache.boxX(), cache.boxY());
+        storeDrawn(o, m, key, cache);
         return &cache;
     }
     int x0 = 0, y0 = 0, width = 0, height = 0;
     if (!cacheBox(o, m, cache, x0, y0, width, height, tooLarge)) return nullptr;
+    if (cache.storedAtSamePlace(key) && x0 == cache.boxX() && y0 == cache.boxY() &&
+        width == cairo_image_surface_get_width(cache.surface()) &&
+        height == cairo_image_surface_get_height(cache.surface())) {
+        // The same picture but for a few objects: the bands they reach, before and now.
+        std::vector<DrawnNode> now = recordDrawn(o, drawingMatrix(m, key, cache));
+        int begin = 0, end = 0;
+        if (changedRows(cache.drawn(), now, begin, end)) {
+            begin = std::clamp(begin, 0, height) / kPictureBandRows * kPictureBandRows;
+            end = std::min(height, (std::clamp(end, 0, height) + kPictureBandRows - 1) / kPictureBandRows * kPictureBandRows);
+            if (begin < end) drawCacheRows(o, m, key, cache, begin, end);
+            cache.store(key, x0, y0);
+            cache.setDrawn(std::move(now));
+            return &cache;
+        }
+    }
     cache.surfaceOfSize(width, height);
     cache.beginBands(key, x0, y0);
     drawCacheRows(o, m, key, cache, 0, height);
-    cache.store(key, x0, y0);
+    storeDrawn(o, m, key, cache);
     return &cache;
+}
+
+Matrix TreeRenderer::drawingMatrix(const Matrix& m, const CacheKey& key, const BitmapCache& cache) {
+    return {m.a, m.b, m.c, m.d, key.fractionX - cache.boxX(), key.fractionY - cache.boxY()};
+}
+
+void TreeRenderer::storeDrawn(const DisplayObject& o, const Matrix& m, const CacheKey& key, BitmapCache& cache) {
+    cache.store(key, cache.boxX(), cache.boxY());
+    cache.setDrawn(recordDrawn(o, drawingMatrix(m, key, cache)));
 }
 
 PictureState TreeRenderer::prepareCache(const DisplayObject& o, const Matrix& m) {
@@ -280,7 +304,7 @@ PictureState TreeRenderer::prepareCache(const DisplayObject& o, const Matrix& m)
     drawCacheRows(o, m, key, cache, begin, end);
     cache.addBandRows(end - begin);
     if (end < height) return PictureState::Drawing;
-    cache.store(key, cache.boxX(), cache.boxY());
+    storeDrawn(o, m, key, cache);
     return PictureState::Ready;
 }
 

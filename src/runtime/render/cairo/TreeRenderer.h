@@ -47,6 +47,9 @@ private:
                          int& height, bool& tooLarge);
     void drawCacheRows(const DisplayObject& o, const Matrix& m, const CacheKey& key, BitmapCache& cache, int begin,
                        int end);
+    // Object space -> the picture's pixels.
+    static Matrix drawingMatrix(const Matrix& m, const CacheKey& key, const BitmapCache& cache);
+    static void storeDrawn(const DisplayObject& o, const Matrix& m, const CacheKey& key, BitmapCache& cache);
     bool clipToPolygon(const std::vector<Point>& rootPoints);
     PatternHandle groupContent(const DisplayObject& o, const Matrix& m);
     PatternHandle cachedContent(const DisplayObject& o, const Matrix& m);
@@ -68,5 +71,9 @@ cairo_operator_t operatorFor(BlendMode m);
 // blend mode or erasing child isolates it.
 bool drawnStraight(const DisplayObject& o);
 bool drawable(const Matrix& m);  // invertible and finite
+// Where an object's drawing can reach through m: its pictures whole (a text field's
+// picture may be larger than its box), its graphics with their lines, and (unless
+// `ownOnly`) every visible descendant.
+Rect drawnBounds(const DisplayObject& o, const Matrix& m, bool ownOnly);
 
 }  // namespace rt::render
