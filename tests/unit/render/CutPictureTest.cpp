@@ -87,7 +87,7 @@ TEST(CutPicture, ACutPictureFirstSeenIsSampledNotCopiedWhole) {
     flap->setClipPolygon({{180, 200}, {200, 200}, {200, 170}});
     stage.addChild(flap);
     {
-        // Copies left by earlier drawings are dropped once two frames have not used them.
+        // Copies left by earlier drawings go once their pictures are gone.
         Stage empty(S, S);
         BitmapData blank(S, S, false);
         render::renderStage(empty, blank);

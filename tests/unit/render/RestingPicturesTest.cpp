@@ -132,18 +132,77 @@ TEST(RestingPictures, ChangedPixelsOrPlacementMakeANewCopy) {
     EXPECT_LE(worstAgainstCairo(page.stage, *screen), 2);
 }
 
-TEST(RestingPictures, CopiesAreDroppedWhenNoLongerDrawnAndKeptWithinTheBudget) {
+TEST(RestingPictures, CopiesNotDrawnAreKeptWhileTheirPictureLivesUnchangedAndWithinTheBudget) {
     {
         RestingPage page;
         auto screen = std::make_shared<BitmapData>(S, S, false);
         render::renderStage(page.stage, *screen);
+        const std::size_t held = render::scaledCopiesBytes();
+        const auto backCopy = [&] { return render::scaledCopy(page.back->bitmapData(), true, Matrix::scaling(1.5, 1.5)); };
+        const std::uint64_t made = backCopy()->generation;
+        ASSERT_EQ(render::scaledCopiesBytes(), held);  // the copy the screen drew
+        // A page drawn from elsewhere for a while (its kept picture, or another page).
+        for (const auto& o : std::vector<DisplayObjectPtr>{page.back, page.frame, page.badge, page.text})
+            page.stage.removeChild(o.get());
+        for (int k = 0; k < 5; ++k) render::renderStage(page.stage, *screen);
+        EXPECT_EQ(render::scaledCopiesBytes(), held);
+        // Drawn again: the same copies, and the frame a fresh screen draws.
+        page.stage.addChildAt(page.back, 0);
+        page.stage.addChildAt(page.text, 1);
+        page.stage.addChildAt(page.badge, 2);
+        page.stage.addChild(page.frame);
+        render::renderStage(page.stage, *screen);
+        EXPECT_EQ(render::scaledCopiesBytes(), held);
+        EXPECT_EQ(backCopy()->generation, made);
+        RestingPage again;
+        BitmapData fresh(S, S, false);
+        render::renderStage(again.stage, fresh);
+        int differing = 0;
+        for (int y = 0; y < S; ++y)
+            for (int x = 0; x < S; ++x) differing += screen->getPixel32(x, y) != fresh.getPixel32(x, y);
+        EXPECT_EQ(differing, 0);
+        // An idle copy of a picture whose pixels changed is of no more use.
         page.stage.removeChild(page.back.get());
-        page.stage.removeChild(page.frame.get());
-        page.stage.removeChild(page.badge.get());
-        page.stage.removeChild(page.text.get());
         render::renderStage(page.stage, *screen);
         render::renderStage(page.stage, *screen);
-        EXPECT_EQ(render::scaledCopiesBytes(), 0u);
+        const std::size_t withBack = render::scaledCopiesBytes();
+        page.back->bitmapData()->fillRect({0, 0, 4, 4}, 0xFF00FF00);
+        render::renderStage(page.stage, *screen);
+        EXPECT_LT(render::scaledCopiesBytes(), withBack);
+    }
+    {
+        Stage empty(S, S);
+        BitmapData blank(S, S, false);
+        render::renderStage(empty, blank);
+        EXPECT_EQ(render::scaledCopiesBytes(), 0u);  // the pictures are gone
+    }
+    {
+        // Pictures drawn one at a time, each zoomed to a large copy, the first of them
+        // drawn again after a pause (as pages share a background): the idle copies stay
+        // within their budget, and the first is kept though it is the least recent.
+        Stage stage(S, S);
+        std::vector<BitmapPtr> pictures;
+        for (int i = 0; i < 16; ++i) {
+            pictures.push_back(make<Bitmap>(pattern(100, 100, 0x101010u * unsigned(i + 1)), true));
+            pictures.back()->setScaleX(10.5);
+            pictures.back()->setScaleY(10.5);
+        }
+        auto screen = std::make_shared<BitmapData>(S, S, false);
+        const auto show = [&](const BitmapPtr& p) {
+            stage.addChild(p);
+            render::renderStage(stage, *screen);
+            stage.removeChild(p.get());
+            render::renderStage(stage, *screen);
+            render::renderStage(stage, *screen);
+        };
+        show(pictures[0]);
+        show(pictures[0]);
+        const std::uint64_t shared = render::scaledCopy(pictures[0]->bitmapData(), true, Matrix::scaling(10.5, 10.5))->generation;
+        for (int i = 1; i < 16; ++i) {
+            show(pictures[std::size_t(i)]);
+            EXPECT_LE(render::scaledCopiesBytes(), render::kIdleScaledCopiesBudget) << "picture " << i;
+        }
+        EXPECT_EQ(render::scaledCopy(pictures[0]->bitmapData(), true, Matrix::scaling(10.5, 10.5))->generation, shared);
     }
     // Zoomed far beyond the screen: a copy would outgrow the budget, so Cairo draws it.
     RestingPage page;

@@ -27,7 +27,9 @@ struct Entry {
     int boxX = 0, boxY = 0;
     IntRect opaque;
     std::uint64_t generation = 0, lastFrame = 0;
-    std::size_t bytes = 0;  // 0 for the picture itself
+    std::uint64_t revivals = 0;  // frames that drew it again after a pause
+    std::size_t bytes = 0;       // 0 for the picture itself
+    bool idle(std::uint64_t frame) const { return lastFrame + 1 < frame; }
 };
 
 struct Copies {
@@ -40,16 +42,33 @@ Copies& copies() {
     return all;
 }
 
-// Drops the least recently used copies not drawn this frame until `needed` more fit.
+// Which copy of those drawn before `frame` goes first: the one drawn again least often
+// after a pause (a page's own picture, not the backgrounds pages share), then the least
+// recently drawn, then the newest.
+std::vector<Entry>::iterator firstToDrop(Copies& all, std::uint64_t frame) {
+    auto first = all.entries.end();
+    for (auto it = all.entries.begin(); it != all.entries.end(); ++it) {
+        if (it->bytes == 0 || it->lastFrame >= frame) continue;
+        if (first == all.entries.end() || it->revivals < first->revivals ||
+            (it->revivals == first->revivals &&
+             (it->lastFrame < first->lastFrame || (it->lastFrame == first->lastFrame && it->generation > first->generation))))
+            first = it;
+    }
+    return first;
+}
+
+void drop(Copies& all, std::vector<Entry>::iterator it) {
+    all.bytes -= it->bytes;
+    all.entries.erase(it);
+}
+
+// Drops copies not drawn this frame until `needed` more fit.
 bool makeRoom(Copies& all, std::size_t needed) {
     while (all.bytes + needed > kScaledCopiesBudget) {
-        auto oldest = all.entries.end();
-        for (auto it = all.entries.begin(); it != all.entries.end(); ++it)
-            if (it->bytes > 0 && it->lastFrame < all.frame && (oldest == all.entries.end() || it->lastFrame < oldest->lastFrame))
-                oldest = it;
-        if (oldest == all.entries.end()) return false;
-        all.bytes -= oldest->bytes;
-        all.entries.erase(oldest);
+        auto first = firstToDrop(all, all.frame - 1);  // idle ones first
+        if (first == all.entries.end()) first = firstToDrop(all, all.frame);
+        if (first == all.entries.end()) return false;
+        drop(all, first);
     }
     return true;
 }
@@ -108,8 +127,11 @@ std::optional<ScaledCopy> scaledCopy(const BitmapDataPtr& picture, bool smoothin
             all.bytes += e.bytes;
         }
         e.generation = ++all.generations;
+        e.lastFrame = all.frame;
         all.entries.push_back(std::move(e));
         found = all.entries.end() - 1;
+    } else if (found->idle(all.frame)) {
+        ++found->revivals;
     }
     found->lastFrame = all.frame;
     const Entry& e = *found;
@@ -128,11 +150,21 @@ std::optional<ScaledCopy> scaledCopy(const BitmapDataPtr& picture, bool smoothin
 
 void scaledCopiesFrameDone() {
     Copies& all = copies();
+    std::size_t idleBytes = 0;
     std::erase_if(all.entries, [&](const Entry& e) {
-        const bool drop = e.lastFrame + 1 < all.frame || e.picture.expired();
-        if (drop) all.bytes -= e.bytes;
-        return drop;
+        const auto picture = e.picture.lock();
+        const bool idle = e.idle(all.frame);
+        // The picture itself is not kept idle: that would keep the picture alive.
+        const bool gone = !picture || (idle && (e.bytes == 0 || picture->version() != e.version));
+        if (gone) all.bytes -= e.bytes;
+        else if (idle) idleBytes += e.bytes;
+        return gone;
     });
+    while (idleBytes > kIdleScaledCopiesBudget) {
+        const auto first = firstToDrop(all, all.frame - 1);
+        idleBytes -= first->bytes;
+        drop(all, first);
+    }
     ++all.frame;
 }
 

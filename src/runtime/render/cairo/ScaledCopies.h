@@ -2,9 +2,12 @@
 // Pictures a screen draws scaled, turned or at a fraction of a pixel, kept as Cairo
 // draws them there, so that frame after frame they are copied instead of filtered
 // again. A copy is made per picture, pixels version and placement within a pixel
-// (scale, turn and the fraction of the offset), and kept while a frame or the one
-// before it drew it. All copies together hold at most kScaledCopiesBudget bytes (eight
-// screens at 1080x1920); a picture that does not fit is drawn by Cairo as before.
+// (scale, turn and the fraction of the offset). All copies together hold at most
+// kScaledCopiesBudget bytes (eight screens at 1080x1920); a picture that does not fit
+// is drawn by Cairo as before. A copy no frame drew lately is kept while its picture
+// lives with the same pixels, within kIdleScaledCopiesBudget: pages share backgrounds
+// and a frame at the same placement, and a page arriving would otherwise filter them
+// anew. Beyond it, the idle copies drawn again least often after a pause go first.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -16,6 +19,8 @@
 namespace rt::render {
 
 inline constexpr std::size_t kScaledCopiesBudget = std::size_t(8) * 1080 * 1920 * 4;
+// Room for the book's four backgrounds, its frame and a page's own picture.
+inline constexpr std::size_t kIdleScaledCopiesBudget = std::size_t(6) * 1080 * 1920 * 4;
 
 struct ScaledCopy {
     const std::uint32_t* pixels = nullptr;  // premultiplied
@@ -33,7 +38,8 @@ struct ScaledCopy {
 // large, too far, or beyond the budget).
 std::optional<ScaledCopy> scaledCopy(const BitmapDataPtr& picture, bool smoothing, const Matrix& m);
 
-// A frame is drawn: copies that neither it nor the frame before used are dropped.
+// A frame is drawn: copies whose picture is gone or changed, and that neither it nor
+// the frame before used, are dropped; the other idle ones are kept within their budget.
 void scaledCopiesFrameDone();
 
 // The bytes the copies hold now.
