@@ -74,7 +74,6 @@ private:
     void stopRunOn();
 
     rt::ListenerId downListener_ = 0, moveListener_ = 0, upListener_ = 0, frameListener_ = 0;
-    double dragOffsetY_ = 0;
     int runOnDirection_ = 0;
 };
 
