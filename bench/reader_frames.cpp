@@ -15,13 +15,9 @@
 
 #include "RatioReporter.h"
 #include "ReaderRun.h"
-#include "app/ReaderApp.h"
 #include "runtime/files/Files.h"
-#include "runtime/host/AppRunner.h"
-#include "runtime/host/headless/HeadlessHost.h"
 #include "runtime/host/headless/Robot.h"
 #include "runtime/host/headless/RobotScript.h"
-#include "runtime/tween/Random.h"
 
 namespace {
 
@@ -29,11 +25,6 @@ constexpr int W = 1080;
 constexpr int H = 1920;
 
 const std::filesystem::path kSource = GW_SOURCE_DIR;
-
-std::vector<double>& frameSeconds() {
-    static std::vector<double> all;
-    return all;
-}
 
 struct TimedFrame {
     rt::Robot::FrameTime time;
@@ -57,14 +48,10 @@ void BM_ReaderFrames(benchmark::State& state) {
         gwbench::ReaderRun run("gloamwick-reader-frames", W, H);
         std::ostringstream out;
         rt::Robot robot(run.runner, out);
-        std::vector<double> frames;
-        robot.watchFrames([&](const rt::Robot::FrameTime& t) {
-            timedFrames().push_back({t, frames.size()});
-            frames.push_back(t.seconds());
-        });
+        std::size_t frames = 0;
+        robot.watchFrames([&](const rt::Robot::FrameTime& t) { timedFrames().push_back({t, frames++}); });
         robot.run(script);
         stateAtEnd = out.str();
-        frameSeconds().insert(frameSeconds().end(), frames.begin(), frames.end());
     }
 }
 
@@ -80,7 +67,8 @@ using gwbench::quantile;
 int main(int argc, char** argv) {
     gwbench::RatioReporter reporter;
     if (!gwbench::runBenchmarks(argc, argv, reporter)) return 1;
-    const auto& all = frameSeconds();
+    std::vector<double> all;
+    for (const TimedFrame& f : timedFrames()) all.push_back(f.time.seconds());
     const auto memcpy = reporter.seconds.find("BM_MemcpyFrame");
     if (all.empty() || memcpy == reporter.seconds.end() || memcpy->second <= 0) {
         std::printf("reader frames: not measured (run both BM_ReaderFrames and BM_MemcpyFrame)\n");

@@ -55,53 +55,34 @@ struct Playing {
         auto b = std::dynamic_pointer_cast<rt::Bitmap>(stage.underlay());
         return b ? b->bitmapData().get() : nullptr;
     }
-    // Frames run so far: a run longer than the video starts it again (untimed).
-    void rewindWhenOver(benchmark::State& state, int& frames) {
-        if (++frames < 700) return;
-        state.PauseTiming();
-        frames = 0;
-        stream->play(kVideo);
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        video->advance(0);
-        state.ResumeTiming();
-    }
 };
 
-void BM_VideoUpload(benchmark::State& state) {
+// One video frame's worth of playing; `draw` also draws the stage, as a frame of the window does.
+void playFrames(benchmark::State& state, bool draw) {
     Playing p;
-    int frames = 0, fresh = 0;
+    int fresh = 0;
     for (auto _ : state) {
         p.letTheWorkerRun(state);
         const rt::BitmapData* before = p.shown();
         rt::sounds().advance(kFrame);
         p.video->advance(kFrame);
+        if (draw) {
+            rt::render::renderStage(p.stage, *p.screen);
+            benchmark::DoNotOptimize(p.screen->data());
+        }
         benchmark::ClobberMemory();
         fresh += p.shown() != before;
-        p.rewindWhenOver(state, frames);
     }
     state.counters["fresh"] = double(fresh) / double(state.iterations());
 }
 
-void BM_VideoFrame(benchmark::State& state) {
-    Playing p;
-    int frames = 0, fresh = 0;
-    for (auto _ : state) {
-        p.letTheWorkerRun(state);
-        const rt::BitmapData* before = p.shown();
-        rt::sounds().advance(kFrame);
-        p.video->advance(kFrame);
-        rt::render::renderStage(p.stage, *p.screen);
-        benchmark::DoNotOptimize(p.screen->data());
-        benchmark::ClobberMemory();
-        fresh += p.shown() != before;
-        p.rewindWhenOver(state, frames);
-    }
-    state.counters["fresh"] = double(fresh) / double(state.iterations());
-}
+void BM_VideoUpload(benchmark::State& state) { playFrames(state, false); }
+void BM_VideoFrame(benchmark::State& state) { playFrames(state, true); }
 
 void BM_MemcpyFrame(benchmark::State& state) { gwbench::memcpyFrames(state, W, H); }
 
 BENCHMARK(BM_MemcpyFrame)->Unit(benchmark::kMicrosecond);
+// 300 frames stay inside the 720-frame video, so a run never plays past its end.
 BENCHMARK(BM_VideoUpload)->Unit(benchmark::kMicrosecond)->Iterations(300);
 BENCHMARK(BM_VideoFrame)->Unit(benchmark::kMicrosecond)->Iterations(300);
 

@@ -8,7 +8,6 @@ the same byte for byte on every run. Run: tools/video/make_videos.py [NAME...]
 Needs rsvg-convert, sox and the ffmpeg tool (scripts/setup installs them).
 """
 
-import os
 import subprocess
 import sys
 import tempfile

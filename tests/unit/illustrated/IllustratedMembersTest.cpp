@@ -1,4 +1,4 @@
-// How each illustrated page of the book's first part differs from the plain member: its
+// How each illustrated page up to 41 differs from the plain member: its
 // layers, its snapshot, its fit, and what its wiring does with language and stopping.
 #include <gtest/gtest.h>
 
