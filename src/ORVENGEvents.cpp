@@ -434,22 +434,6 @@ void ORVENG::updatetMode(const std::string& newMode) {
     }
 }
 
-namespace {
-
-// The words a reader sees on a page: every shown text field, in drawing order.
-void collectShownTexts(const rt::DisplayObject* o, rt::Json& out) {
-    if (!o || !o->visible() || o->alpha() <= 0) return;
-    if (auto* field = dynamic_cast<const rt::TextField*>(o)) {
-        if (!field->text().empty()) out.push_back(field->text());
-        return;
-    }
-    if (auto* sprite = dynamic_cast<const rt::Sprite*>(o)) {
-        for (const auto& child : sprite->children()) collectShownTexts(child.get(), out);
-    }
-}
-
-}  // namespace
-
 void ORVENG::describeState(rt::Json& state) const {
     state["mode"] = mode;
     state["stageVisible"] = stageContainer && stageContainer->visible();
@@ -498,15 +482,15 @@ void ORVENG::describeState(rt::Json& state) const {
     if (soundcontrol) soundcontrol->describeState(state);
     if (pathInfo) {
         if (const Page* page = getLoadedPageReference(pathInfo->currentPageNum)) {
-            rt::Json texts = rt::Json::array();
-            collectShownTexts(page->container.get(), texts);
-            collectShownTexts(page->containerOverPage.get(), texts);
-            state["pageTexts"] = texts;
             // Where each shown text box (a paragraph, a choice label) lies on the screen,
             // as [x, y, width, height] in screen pixels, with its first words: `rect` the
             // box (its width, and the height its lines take), `lines` the lines alone.
             std::vector<orv::TextOnScreen> shown = orv::textsOnScreen(page->container.get());
             for (auto& t : orv::textsOnScreen(page->containerOverPage.get())) shown.push_back(std::move(t));
+            // The words a reader sees on the page, in drawing order.
+            rt::Json texts = rt::Json::array();
+            for (const auto& t : shown) texts.push_back(t.text);
+            state["pageTexts"] = texts;
             std::optional<rt::Rect> clear = orv::frameClearAreaOnScreen(page->container.get());
             if (!clear) clear = orv::frameClearAreaOnScreen(page->containerOverPage.get());
             const auto px = [](double v) { return std::round(v * 10) / 10; };

@@ -61,21 +61,17 @@ const std::vector<DeathScene>& deathTable() {
     return table;
 }
 
-const DeathScene& sceneOf(int pageNum) {
+}  // namespace
+
+const DeathScene& deathScene(int pageNum) {
     const auto& table = deathTable();
     const auto it = std::find_if(table.begin(), table.end(), [&](const DeathScene& s) { return s.pageNum == pageNum; });
     if (it == table.end()) throw std::out_of_range("page " + std::to_string(pageNum) + " is not a death page");
     return *it;
 }
 
-}  // namespace
-
-const std::vector<DeathScene>& deathScenes() { return deathTable(); }
-
-const DeathScene& deathScene(int pageNum) { return sceneOf(pageNum); }
-
-DeathPage::DeathPage(const PageArgs& args) : IllustratedPage(args, sceneOf(args.pageNum).assets) {
-    scene_ = &sceneOf(args.pageNum);
+DeathPage::DeathPage(const PageArgs& args) : IllustratedPage(args, deathScene(args.pageNum).assets) {
+    scene_ = &deathScene(args.pageNum);
     restoreRule = false;
     if (scene_->pageNum == 93) {
         layerCount = 2;

@@ -55,9 +55,7 @@ struct DeathScene {
     std::optional<DeathOverlay> overlay;  // fetched when the message is shown
 };
 
-// Every death page's row, and the row of pageNum (std::out_of_range for a page that is
-// not a death page).
-const std::vector<DeathScene>& deathScenes();
+// The row of pageNum (std::out_of_range for a page that is not a death page).
 const DeathScene& deathScene(int pageNum);
 
 class DeathPage : public IllustratedPage {

@@ -4,6 +4,7 @@
 #include "orv/FileUtils.h"
 #include "orv/PageUtils.h"
 #include "orv/SoundControl.h"
+#include "pages/IllustrationFit.h"
 #include "pages/objects/ObjectPages.h"
 #include "runtime/tween/Tweener.h"
 
@@ -43,9 +44,8 @@ void Page065::animation_loaded(const rt::DisplayObjectPtr& content, const orv::L
     anime = std::dynamic_pointer_cast<rt::MovieClip>(content);
     loader = handle;
     if (!anime || layers.empty()) return;
-    const double w0 = anime->naturalWidth(), h0 = anime->naturalHeight();
-    if (w0 > 0) anime->setScaleX(pageWidth * w0 / 1239 / w0);
-    if (h0 > 0) anime->setScaleY(pageHeight * h0 / 2200 / h0);
+    anime->setScaleX(pageWidth / kAnimationWidth);
+    anime->setScaleY(pageHeight / kAnimationHeight);
     anime->setDoubleClickEnabled(false);
     resetRadio();
     for (int i = 0; i < 2; ++i) {
