@@ -6,13 +6,12 @@ HeldScreen::HeldScreen(int width, int height)
     : screen_(std::make_shared<BitmapData>(width, height, false, 0xFF000000)) {}
 
 bool HeldScreen::draw(const Stage& stage) {
-    if (drawn_ && stage.drawVersion() == drawnVersion_) {
+    if (drawings_ > 0 && stage.drawVersion() == drawnVersion_) {
         changed_ = {};
         return false;
     }
     changed_ = render::renderStage(stage, *screen_);
     drawnVersion_ = stage.drawVersion();
-    drawn_ = true;
     ++drawings_;
     return true;
 }

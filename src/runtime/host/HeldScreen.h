@@ -25,7 +25,6 @@ public:
 
 private:
     BitmapDataPtr screen_;
-    bool drawn_ = false;
     std::uint64_t drawnVersion_ = 0;
     std::uint64_t drawings_ = 0;
     render::ChangedRows changed_;

@@ -63,25 +63,26 @@ std::uint64_t contentSignature(const DisplayObject& o) {
 
 void mixSignature(std::uint64_t& h, std::uint64_t v) { mix(h, v); }
 
+void mixDouble(std::uint64_t& h, double v) {
+    std::uint64_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    mix(h, bits);
+}
+
 void mixCuts(std::uint64_t& h, const DisplayObject& o) {
-    auto mixDouble = [&h](double v) {
-        std::uint64_t bits;
-        std::memcpy(&bits, &v, sizeof bits);
-        mix(h, bits);
-    };
     mix(h, std::uint64_t(o.blendMode()));
     mix(h, o.cacheAsBitmap());
     mix(h, o.hasClipPolygon());
     for (const Point& p : o.clipPolygon()) {
-        mixDouble(p.x);
-        mixDouble(p.y);
+        mixDouble(h, p.x);
+        mixDouble(h, p.y);
     }
     for (const auto* cover : {o.mask().get(), o.clipObject().get()}) {
         mix(h, reinterpret_cast<std::uintptr_t>(cover));
         if (!cover) continue;
         mix(h, contentSignature(*cover));
         const Matrix at = o.placementOf(*cover);
-        for (double v : {at.a, at.b, at.c, at.d, at.tx, at.ty, cover->alpha()}) mixDouble(v);
+        for (double v : {at.a, at.b, at.c, at.d, at.tx, at.ty, cover->alpha()}) mixDouble(h, v);
     }
 }
 

@@ -30,6 +30,8 @@ bool sameKey(const CacheKey& a, const CacheKey& b);
 std::uint64_t contentSignature(const DisplayObject& o);
 // Mixes v into a signature.
 void mixSignature(std::uint64_t& h, std::uint64_t v);
+// Mixes a number in by its bits, so any change of it changes the signature.
+void mixDouble(std::uint64_t& h, double v);
 // Mixes in how an object is blended and cut where it is drawn: blend mode, cache,
 // clip polygon, mask and clip object (their content, placement and opacity).
 void mixCuts(std::uint64_t& h, const DisplayObject& o);

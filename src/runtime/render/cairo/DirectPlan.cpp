@@ -2,7 +2,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstring>
 
 #include "runtime/display/Bitmap.h"
 #include "runtime/display/Sprite.h"
@@ -90,12 +89,6 @@ bool drawsItself(const DisplayObject& o) {
     if (const auto* sp = dynamic_cast<const Sprite*>(&o)) return !sp->graphics().commands().empty();
     if (const auto* sh = dynamic_cast<const Shape*>(&o)) return !sh->graphics().commands().empty();
     return true;
-}
-
-void mixDouble(std::uint64_t& h, double v) {
-    std::uint64_t bits;
-    std::memcpy(&bits, &v, sizeof bits);
-    mixSignature(h, bits);
 }
 
 void mixMatrix(std::uint64_t& h, const Matrix& m) {

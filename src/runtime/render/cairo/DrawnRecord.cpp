@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include "runtime/display/Bitmap.h"
 #include "runtime/display/Sprite.h"
@@ -12,12 +11,6 @@
 namespace rt::render {
 
 namespace {
-
-void mixDouble(std::uint64_t& h, double v) {
-    std::uint64_t bits;
-    std::memcpy(&bits, &v, sizeof bits);
-    mixSignature(h, bits);
-}
 
 // Everything about the object that its parent's drawing of it depends on, but its
 // children's own records. A container that draws anything of its own counts its whole
