@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "runtime/display/Bitmap.h"
+#include "runtime/display/Sprite.h"
 #include "runtime/display/Stage.h"
 #include "runtime/render/Render.h"
 #include "runtime/render/cairo/ScaledCopies.h"
@@ -87,6 +88,43 @@ TEST(RestingPictures, ScaledShiftedAndTurnedPicturesAreCopiesOfCairosDrawing) {
     EXPECT_LE(worstAgainstCairo(page.stage, *screen), 2);
     render::renderStage(page.stage, *screen);  // the second frame copies what the first made
     EXPECT_LE(worstAgainstCairo(page.stage, *screen), 2);
+}
+
+// A page's own picture (a cached container) paints its pictures at rest from the copies
+// the screen draws them from, and shows what Cairo draws of the same pictures uncached;
+// a picture moving inside it is drawn by Cairo, with no copy made for each place.
+TEST(RestingPictures, APagesPicturePaintsItsPicturesAtRestFromTheirCopies) {
+    RestingPage page, plain;
+    auto holder = make<Sprite>();
+    for (const auto& o : std::vector<DisplayObjectPtr>{page.back, page.text, page.badge, page.frame}) holder->addChild(o);
+    page.stage.addChild(holder);
+    holder->setCacheAsBitmap(true);
+    page.dot->setVisible(false);
+    plain.dot->setVisible(false);
+    const auto againstPlain = [&](const BitmapData& screen) {
+        BitmapData cairo(S, S, true);
+        render::renderStage(plain.stage, cairo);
+        int worst = 0;
+        for (int y = 0; y < S; ++y)
+            for (int x = 0; x < S; ++x) worst = std::max(worst, worstChannelDifference(screen, cairo, x, y));
+        return worst;
+    };
+    auto screen = std::make_shared<BitmapData>(S, S, false);
+    render::renderStage(plain.stage, *screen);  // copies of earlier tests' pictures go
+    const std::size_t before = render::scaledCopiesBytes();
+    render::renderStage(page.stage, *screen);
+    const std::size_t copied = render::scaledCopiesBytes();
+    EXPECT_GT(copied, before);
+    EXPECT_LE(againstPlain(*screen), 2);
+    for (int k = 1; k <= 3; ++k) {
+        for (auto* badge : {page.badge.get(), plain.badge.get()}) {
+            badge->setRotation(17 + 5 * k);
+            badge->setPosition(120 + 0.3 * k, 30);
+        }
+        render::renderStage(page.stage, *screen);
+        EXPECT_EQ(render::scaledCopiesBytes(), copied) << "frame " << k;
+        EXPECT_LE(againstPlain(*screen), 2) << "frame " << k;
+    }
 }
 
 TEST(RestingPictures, OnlyTheMovingPartIsRepaintedAndTheFrameMatchesAWholeRedraw) {

@@ -1,15 +1,17 @@
 #include "runtime/render/cairo/CairoPaint.h"
 
+#include <cmath>
+
 #include "runtime/display/GraphicsPieces.h"
 #include "runtime/render/cairo/CairoSurface.h"
 
 namespace rt::render {
 
-namespace {
-
 bool wholePixels(const Matrix& m) {
     return m.isTranslationOnly() && m.tx == std::floor(m.tx) && m.ty == std::floor(m.ty);
 }
+
+namespace {
 
 thread_local bool quickSmoothing = false;
 

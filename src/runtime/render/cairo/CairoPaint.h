@@ -22,6 +22,9 @@ private:
     bool was_;
 };
 
+// A plain translation by whole pixels: pictures drawn through it need no filtering.
+bool wholePixels(const Matrix& m);
+
 void paintBitmap(cairo_t* cr, const BitmapData& bmd, bool smoothing, const Matrix& m, double alpha);
 void paintGraphics(cairo_t* cr, const Graphics& g, const Matrix& m, double alpha);
 

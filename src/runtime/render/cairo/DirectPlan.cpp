@@ -6,6 +6,7 @@
 #include "runtime/display/Bitmap.h"
 #include "runtime/display/Sprite.h"
 #include "runtime/render/cairo/BitmapCache.h"
+#include "runtime/render/cairo/CairoPaint.h"
 #include "runtime/render/cairo/DirectFrame.h"
 #include "runtime/render/cairo/ScaledCopies.h"
 #include "runtime/render/cairo/TreeRenderer.h"
@@ -34,10 +35,6 @@ raster::Region regionFor(const DisplayObject& o, Polygon picture, const DirectFr
     if (!wholeScreen) cuts.push_back(std::move(picture));
     if (o.hasClipPolygon()) cuts.push_back(o.clipPolygon());
     return raster::regionOf(cuts, frame.height());
-}
-
-bool wholePixels(const Matrix& m) {
-    return m.isTranslationOnly() && m.tx == std::floor(m.tx) && m.ty == std::floor(m.ty);
 }
 
 // A rectangle filled with one linear gradient and nothing else.

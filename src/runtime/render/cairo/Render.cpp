@@ -88,6 +88,7 @@ ChangedRows renderStage(const Stage& stage, BitmapData& target) {
         target.markChanged();
     }
     scaledCopiesFrameDone();
+    TreeRenderer::pictureFrameDone();
     return changed;
 }
 

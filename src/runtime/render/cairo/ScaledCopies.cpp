@@ -144,6 +144,7 @@ std::optional<ScaledCopy> scaledCopy(const BitmapDataPtr& picture, bool smoothin
     out.y = int(py) + e.boxY;
     if (e.opaque.width > 0 && e.opaque.height > 0) out.opaque = {out.x + e.opaque.x, out.y + e.opaque.y, e.opaque.width, e.opaque.height};
     out.keep = e.copy;
+    out.bitmap = e.copy.get();
     out.generation = e.generation;
     return out;
 }

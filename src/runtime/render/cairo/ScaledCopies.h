@@ -31,6 +31,7 @@ struct ScaledCopy {
     // they are (a copy made again has a new generation).
     std::shared_ptr<const void> keep;
     std::uint64_t generation = 0;
+    const BitmapData* bitmap = nullptr;  // the same pixels, as a picture
 };
 
 // `picture` drawn through `m` (picture pixels to target pixels) with or without

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 #include "runtime/display/Bitmap.h"
 #include "runtime/display/Sprite.h"
 #include "runtime/render/cairo/BitmapCache.h"
 #include "runtime/render/cairo/CairoPaint.h"
 #include "runtime/render/cairo/DirectFrame.h"
+#include "runtime/render/cairo/ScaledCopies.h"
 
 namespace rt::render {
 
@@ -34,6 +36,30 @@ PixelBox pixelBox(const Rect& r) {
 }
 
 constexpr int kMaxCacheSide = 8192;
+
+// Where pictures stood in the cached pictures drawn this frame and the frame before, by
+// object, in the picture's pixels. As with the screen's placements, an object freed and
+// another born at its address costs at most a picture drawn by the other way.
+struct PicturePlacements {
+    std::unordered_map<const DisplayObject*, Matrix> now, last;
+};
+PicturePlacements& picturePlacements() {
+    static PicturePlacements p;
+    return p;
+}
+
+// Moved since it was last drawn into a cached picture (this frame or the one before).
+bool movedInPictures(const DisplayObject& o, const Matrix& m) {
+    auto& p = picturePlacements();
+    const auto [it, first] = p.now.try_emplace(&o, m);
+    if (!first) {
+        const bool moved = !(it->second == m);
+        it->second = m;
+        return moved;
+    }
+    const auto last = p.last.find(&o);
+    return last != p.last.end() && !(last->second == m);
+}
 
 }  // namespace
 
@@ -82,9 +108,8 @@ void TreeRenderer::drawChild(const DisplayObject& o, const Matrix& parent, doubl
 void TreeRenderer::drawContent(const DisplayObject& o, const Matrix& m, double alpha) {
     if (const auto* b = dynamic_cast<const Bitmap*>(&o)) {
         const double s = b->pixelScale();  // picture pixels per unit (text drawn at screen resolution)
-        if (b->bitmapData())
-            paintBitmap(cr_, *b->bitmapData(), b->smoothing(), s == 1 ? m : m.after(Matrix::scaling(1 / s, 1 / s)),
-                        alpha);
+        const Matrix pm = s == 1 ? m : m.after(Matrix::scaling(1 / s, 1 / s));
+        if (b->bitmapData() && !paintCopy(*b, pm, alpha)) paintBitmap(cr_, *b->bitmapData(), b->smoothing(), pm, alpha);
     } else if (const auto* s = dynamic_cast<const Sprite*>(&o)) {
         paintGraphics(cr_, s->graphics(), m, alpha);
     } else if (const auto* sh = dynamic_cast<const Shape*>(&o)) {
@@ -150,6 +175,32 @@ void TreeRenderer::compositeWithCairo(const DisplayObject& o, const Matrix& m, d
         cairo_set_source_rgb(cr_, 0, 0, 0);
     }
     cairo_restore(cr_);
+}
+
+void TreeRenderer::pictureFrameDone() {
+    auto& p = picturePlacements();
+    std::swap(p.now, p.last);
+    p.now.clear();
+}
+
+// Inside a cached picture, a picture at rest is painted from its scaled copy, the one
+// the screen draws it from: filtered once, not band after band and again on the screen.
+// The copy is Cairo's own drawing of it there, so painting it over draws the same.
+bool TreeRenderer::paintCopy(const Bitmap& b, const Matrix& m, double alpha) {
+    if (!inPicture_ || alpha < 1 || cairo_get_operator(cr_) != CAIRO_OPERATOR_OVER || wholePixels(m) ||
+        movedInPictures(b, m))
+        return false;
+    const auto copy = scaledCopy(b.bitmapData(), b.smoothing(), m);
+    if (!copy) return false;
+    SurfaceHandle s = surfaceFor(*copy->bitmap);
+    cairo_identity_matrix(cr_);
+    cairo_set_source_surface(cr_, s.get(), copy->x, copy->y);
+    cairo_pattern_set_filter(cairo_get_source(cr_), CAIRO_FILTER_NEAREST);
+    cairo_new_path(cr_);
+    cairo_rectangle(cr_, copy->x, copy->y, copy->width, copy->height);
+    cairo_fill(cr_);
+    cairo_set_source_rgb(cr_, 0, 0, 0);  // the context must not keep the copy's view
+    return true;
 }
 
 bool TreeRenderer::clipToPolygon(const std::vector<Point>& rootPoints) {
@@ -224,6 +275,7 @@ void TreeRenderer::drawCacheRows(const DisplayObject& o, const Matrix& m, const 
     const int bx = cache.boxX(), by = cache.boxY();
     const double ox = double(key.pixelX + bx), oy = double(key.pixelY + by);
     TreeRenderer inner(c2.get(), Matrix::translation(-ox, -oy).after(base_));
+    inner.inPicture_ = true;
     for (int band = begin; band < end; band += kPictureBandRows) {
         cairo_reset_clip(c2.get());
         cairo_identity_matrix(c2.get());

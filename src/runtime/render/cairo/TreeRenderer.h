@@ -3,6 +3,7 @@
 // modes, polygon clips in root coordinates, soft masks and cached bitmaps.
 #include <cairo.h>
 
+#include "runtime/display/Bitmap.h"
 #include "runtime/display/DisplayObject.h"
 #include "runtime/render/Render.h"
 #include "runtime/render/cairo/CairoSurface.h"
@@ -36,6 +37,10 @@ public:
     // render::preparePicture).
     PictureState prepareCache(const DisplayObject& o, const Matrix& m);
 
+    // A picture's placements in the cached pictures drawn this frame become the last
+    // frame's: a picture placed as it was then is at rest.
+    static void pictureFrameDone();
+
 private:
     void composite(const DisplayObject& o, const Matrix& m, double alpha);
     void compositeWithCairo(const DisplayObject& o, const Matrix& m, double alpha);
@@ -50,6 +55,7 @@ private:
     // Object space -> the picture's pixels.
     static Matrix drawingMatrix(const Matrix& m, const CacheKey& key, const BitmapCache& cache);
     static void storeDrawn(const DisplayObject& o, const Matrix& m, const CacheKey& key, BitmapCache& cache);
+    bool paintCopy(const Bitmap& b, const Matrix& m, double alpha);
     bool clipToPolygon(const std::vector<Point>& rootPoints);
     PatternHandle groupContent(const DisplayObject& o, const Matrix& m);
     PatternHandle cachedContent(const DisplayObject& o, const Matrix& m);
@@ -60,6 +66,7 @@ private:
     Matrix base_;
     DirectFrame* direct_ = nullptr;
     bool directHere_ = false;  // what is drawn now goes straight onto the frame's target
+    bool inPicture_ = false;   // drawing a cached picture
 };
 
 // Lets every visible object (and every mask outside the tree) bring its drawing up
