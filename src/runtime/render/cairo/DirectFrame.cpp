@@ -165,6 +165,7 @@ void DirectFrame::findSpans() {
         ItemSpans& spans = spans_[i];
         spans = fromSpare(last.spareSpans);
         spans.spans.clear();
+        spans.pixels.clear();
         spans.rowStart.resize(rows + 1);
         covers_[i] = fromSpare(last.spareCovers);
         covers_[i].clear();
@@ -179,12 +180,13 @@ void DirectFrame::findSpans() {
             }
             const auto& row = rows_.of(item.region, y);
             spans.spans.insert(spans.spans.end(), row.begin(), row.end());
+            for (const raster::Span& s : row) spans.pixels.push_back(raster::pixelsOf(s, width()));
             if (!item.cover) continue;
             coverRow_[i][std::size_t(y)] = std::uint32_t(covers_[i].size());
             const IntRect& c = *item.cover;
             if (y < c.y || y >= c.y + c.height) continue;
-            for (const raster::Span& s : row) {
-                const raster::SpanPixels p = raster::pixelsOf(s, width());
+            for (auto k = spans.rowStart[std::size_t(y)]; k < spans.pixels.size(); ++k) {
+                const raster::SpanPixels& p = spans.pixels[k];
                 const int b = std::max(p.solidBegin, c.x), e = std::min(p.solidEnd, c.x + c.width);
                 if (b < e) covers_[i].push_back({b, e});
             }
@@ -211,7 +213,7 @@ void DirectFrame::findDamage() {
     // An item cut as before had its spans taken: they are the ones it had.
     std::vector<const ItemSpans*> before(items_.size());
     for (std::size_t i = 0; i < items_.size(); ++i) before[i] = reused_[i] ? &spans_[i] : &last.spans[i];
-    damagedRows(last.items, before, items_, spans_, reused_, width(), damage_);
+    damagedRows(last.items, before, items_, spans_, reused_, damage_);
     auto damageBox = [&](const IntRect& b) {
         for (int y = std::max(b.y, 0); y < std::min(b.y + b.height, height()); ++y) {
             raster::Run& d = damage_[std::size_t(y)];
@@ -253,13 +255,13 @@ void DirectFrame::clipCairo(cairo_t* cr) {
 }
 
 template <class Painter>
-void DirectFrame::paintRow(std::span<const raster::Span> spans, std::span<const raster::Run> covered, Painter& painter,
-                           int y) {
-    if (spans.empty()) return;
+void DirectFrame::paintRow(const ItemSpans& spans, std::span<const raster::Run> covered, Painter& painter, int y) {
+    const auto b = spans.rowStart[std::size_t(y)], e = spans.rowStart[std::size_t(y) + 1];
+    if (b == e) return;
     // Wholly covered rows are common (a page under the pages above it): passed at once.
     if (covered.size() == 1 && covered[0].begin <= 0 && covered[0].end >= width()) return;
     std::uint32_t* row = target_.data() + std::ptrdiff_t(y) * (target_.stride() / 4);
-    for (const raster::Span& s : spans) raster::paintRow(painter, row, y, s, width(), covered);
+    for (auto k = b; k < e; ++k) raster::paintRow(painter, row, y, spans.spans[k], spans.pixels[k], covered);
 }
 
 // Row y's pixels that what is drawn after items [from, items_.size()) leaves alone:
@@ -314,7 +316,7 @@ void DirectFrame::paint(const DirectItem& item) {
         for (std::size_t i = first; i < end; ++i) {
             const std::size_t from = coveredAt_[i - first], to = i == first ? coveredRuns_.size() : coveredAt_[i - first - 1];
             const std::span<const raster::Run> covered(coveredRuns_.data() + from, to - from);
-            std::visit([&](const auto& p) { paintRow(spans_[i].row(y), covered, p, y); }, items_[i].painter);
+            std::visit([&](const auto& p) { paintRow(spans_[i], covered, p, y); }, items_[i].painter);
         }
     }
     paintedEnd_ = end;
@@ -341,7 +343,8 @@ void DirectFrame::paintBackground(std::uint32_t rgb) {
         const raster::Run& d = damage_[std::size_t(y)];
         if (d.begin >= d.end || wholeRowCovered(y)) continue;
         coveredFrom(0, y, covered_);
-        paintRow(rows_.of(screen, y), covered_, solid, y);
+        std::uint32_t* row = target_.data() + std::ptrdiff_t(y) * (target_.stride() / 4);
+        for (const raster::Span& s : rows_.of(screen, y)) raster::paintRow(solid, row, y, s, width(), covered_);
     }
     cairo_surface_mark_dirty(surface_);
 }

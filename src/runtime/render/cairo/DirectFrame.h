@@ -45,12 +45,17 @@ struct CairoPart {
     IntRect box;  // target pixels, within the screen
 };
 
-// Each item's spans over all rows: row y's are spans[rowStart[y] .. rowStart[y + 1]).
+// Each item's spans over all rows: row y's are spans[rowStart[y] .. rowStart[y + 1]),
+// each with its pixels (found once: damage, covers and painting all ask for them).
 struct ItemSpans {
     std::vector<raster::Span> spans;
+    std::vector<raster::SpanPixels> pixels;
     std::vector<std::uint32_t> rowStart;
     std::span<const raster::Span> row(int y) const {
         return {spans.data() + rowStart[std::size_t(y)], spans.data() + rowStart[std::size_t(y) + 1]};
+    }
+    std::span<const raster::SpanPixels> rowPixels(int y) const {
+        return {pixels.data() + rowStart[std::size_t(y)], pixels.data() + rowStart[std::size_t(y) + 1]};
     }
 };
 
@@ -100,7 +105,7 @@ public:
 
 private:
     template <class Painter>
-    void paintRow(std::span<const raster::Span> spans, std::span<const raster::Run> covered, Painter& painter, int y);
+    void paintRow(const ItemSpans& spans, std::span<const raster::Run> covered, Painter& painter, int y);
     void coveredFrom(std::size_t from, int y, std::vector<raster::Run>& out) const;
     void addCovers(std::size_t item, int y, std::vector<raster::Run>& out) const;
     // Each item's spans and wholly replaced pixels, row by row, found once per frame,

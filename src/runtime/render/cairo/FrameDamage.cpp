@@ -48,15 +48,12 @@ bool sameContent(const DirectItem& a, const DirectItem& b) {
         [&](const auto& p) { return samePainter(p, std::get<std::decay_t<decltype(p)>>(b.painter)); }, a.painter);
 }
 
-raster::Run rowDifference(std::span<const raster::Span> before, std::span<const raster::Span> now, bool alike,
-                          int width) {
+raster::Run rowDifference(std::span<const raster::Span> before, std::span<const raster::SpanPixels> beforePixels,
+                          std::span<const raster::Span> now, std::span<const raster::SpanPixels> nowPixels, bool alike) {
     Hull hull;
     if (!alike || before.size() != now.size()) {
-        for (auto spans : {before, now})
-            for (const raster::Span& s : spans) {
-                const raster::SpanPixels p = raster::pixelsOf(s, width);
-                hull.add(p.begin, p.end);
-            }
+        for (auto pixels : {beforePixels, nowPixels})
+            for (const raster::SpanPixels& p : pixels) hull.add(p.begin, p.end);
         return {hull.begin, hull.end};
     }
     // The same picture cut differently: only pixels an edge that moved touches, in
@@ -64,7 +61,7 @@ raster::Run rowDifference(std::span<const raster::Span> before, std::span<const 
     for (std::size_t i = 0; i < now.size(); ++i) {
         const bool leftMoved = !sameEdge(before[i].left, now[i].left), rightMoved = !sameEdge(before[i].right, now[i].right);
         if (!leftMoved && !rightMoved) continue;  // most rows: worked out no further
-        const raster::SpanPixels a = raster::pixelsOf(before[i], width), b = raster::pixelsOf(now[i], width);
+        const raster::SpanPixels &a = beforePixels[i], &b = nowPixels[i];
         if (leftMoved) hull.add(std::min(a.begin, b.begin), std::max(a.solidBegin, b.solidBegin));
         if (rightMoved) hull.add(std::min(a.solidEnd, b.solidEnd), std::max(a.end, b.end));
     }
@@ -73,7 +70,7 @@ raster::Run rowDifference(std::span<const raster::Span> before, std::span<const 
 
 void damagedRows(const std::vector<DirectItem>& before, const std::vector<const ItemSpans*>& beforeSpans,
                  const std::vector<DirectItem>& items, const std::vector<ItemSpans>& spans,
-                 const std::vector<bool>& sameCut, int width, std::vector<raster::Run>& rows) {
+                 const std::vector<bool>& sameCut, std::vector<raster::Run>& rows) {
     for (raster::Run& r : rows) r = {0, 0};
     auto add = [](raster::Run& r, raster::Run d) {
         if (d.begin >= d.end) return;
@@ -86,7 +83,8 @@ void damagedRows(const std::vector<DirectItem>& before, const std::vector<const 
         const int from = std::max(0, std::min(before[i].region.rowBegin, items[i].region.rowBegin));
         const int to = std::min(int(rows.size()), std::max(before[i].region.rowEnd, items[i].region.rowEnd));
         for (int y = from; y < to; ++y)
-            add(rows[std::size_t(y)], rowDifference(beforeSpans[i]->row(y), spans[i].row(y), alike, width));
+            add(rows[std::size_t(y)], rowDifference(beforeSpans[i]->row(y), beforeSpans[i]->rowPixels(y), spans[i].row(y),
+                                                    spans[i].rowPixels(y), alike));
     }
 }
 

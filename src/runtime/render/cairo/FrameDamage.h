@@ -15,15 +15,16 @@ namespace rt::render {
 bool sameContent(const DirectItem& a, const DirectItem& b);
 
 // The pixels [begin, end) of a row where two span lists may paint differently
-// (begin == end when nowhere); `alike` says whether their contents are the same.
-raster::Run rowDifference(std::span<const raster::Span> before, std::span<const raster::Span> now, bool alike,
-                          int width);
+// (begin == end when nowhere), given with their pixels; `alike` says whether their
+// contents are the same.
+raster::Run rowDifference(std::span<const raster::Span> before, std::span<const raster::SpanPixels> beforePixels,
+                          std::span<const raster::Span> now, std::span<const raster::SpanPixels> nowPixels, bool alike);
 
 // Per row of the frame, the pixels [begin, end) where `items` paint differently
 // from `before`, the items of the frame before in the same order. An item marked
 // `sameCut` has the spans it had before: alike, it paints nothing differently.
 void damagedRows(const std::vector<DirectItem>& before, const std::vector<const ItemSpans*>& beforeSpans,
                  const std::vector<DirectItem>& items, const std::vector<ItemSpans>& spans,
-                 const std::vector<bool>& sameCut, int width, std::vector<raster::Run>& rows);
+                 const std::vector<bool>& sameCut, std::vector<raster::Run>& rows);
 
 }  // namespace rt::render

@@ -81,9 +81,9 @@ void sortAndMerge(std::vector<Run>& runs);
 
 // Paints every pixel of the region the runs leave free: painter.fill(row, y, x0, x1)
 // where wholly covered, painter.blend(row, y, x, coverage 1..255) at the edges.
+// `px` is pixelsOf(s, width), found once when the span was.
 template <class Painter>
-void paintRow(Painter& painter, std::uint32_t* row, int y, const Span& s, int width, std::span<const Run> skip) {
-    const SpanPixels px = pixelsOf(s, width);
+void paintRow(Painter& painter, std::uint32_t* row, int y, const Span& s, const SpanPixels& px, std::span<const Run> skip) {
     const double invLeft = 1 / s.left.ramp, invRight = 1 / s.right.ramp;
     auto partial = [&](int a, int b) {
         for (int x = a; x < b; ++x) {
@@ -114,6 +114,10 @@ void paintRow(Painter& painter, std::uint32_t* row, int y, const Span& s, int wi
         x = std::max(x, r.end);
     }
     if (x < px.end) paint(x, px.end);
+}
+template <class Painter>
+void paintRow(Painter& painter, std::uint32_t* row, int y, const Span& s, int width, std::span<const Run> skip) {
+    paintRow(painter, row, y, s, pixelsOf(s, width), skip);
 }
 
 }  // namespace rt::render::raster
