@@ -58,15 +58,17 @@ using Step = std::function<void(Sheet&)>;
 // the frame. The steps are drawn on one held screen, then on a second sheet each
 // on a fresh screen, and the frames compared. Both sheets live to the end, so no
 // object of the second takes the place of one of the first.
-void expectRepaintsMatchFreshFrames(const std::vector<Step>& steps,
-                                    const std::function<void(std::size_t, BitmapData&)>& screenHook = {}) {
+// Returns the rows each held frame repainted.
+std::vector<render::ChangedRows> expectRepaintsMatchFreshFrames(
+    const std::vector<Step>& steps, const std::function<void(std::size_t, BitmapData&)>& screenHook = {}) {
     std::vector<BitmapData> held;
+    std::vector<render::ChangedRows> rows;
     Sheet first;
     auto screen = std::make_shared<BitmapData>(S, S, false);
     for (std::size_t k = 0; k < steps.size(); ++k) {
         steps[k](first);
         if (screenHook) screenHook(k, *screen);
-        render::renderStage(first.stage, *screen);
+        rows.push_back(render::renderStage(first.stage, *screen));
         held.push_back(*screen);
     }
     Sheet sheet;
@@ -79,6 +81,7 @@ void expectRepaintsMatchFreshFrames(const std::vector<Step>& steps,
             for (int x = 0; x < S; ++x) differing += held[k].getPixel32(x, y) != fresh->getPixel32(x, y);
         EXPECT_EQ(differing, 0) << "step " << k;
     }
+    return rows;
 }
 
 }  // namespace
@@ -139,4 +142,44 @@ TEST(Repaint, ScreenDrawnOverByOthersIsRepaintedWhole) {
                                    [](std::size_t k, BitmapData& screen) {
                                        if (k == 2) screen.fillRect({0, 0, S, S}, 0xFFFFFFFF);
                                    });
+}
+
+// The sheet at rest; pictures (painted by the span routines) and a Cairo drawing come
+// and go, under, between and over what stays: only the rows they reach are repainted.
+TEST(Repaint, WhatComesOrGoesRepaintsOnlyTheRowsItReaches) {
+    auto low = make<Bitmap>(pattern(40, 20, 0x30C030));
+    low->setPosition(100, 60);  // rows 60..80, under the revealed page's cut
+    auto strip = make<Shape>();
+    strip->graphics().beginFill(0x0000FF, 0.5);
+    strip->graphics().drawRect(10, 170, 150, 10);  // rows 168..182 with the part's margin
+    auto add = [](DisplayObjectPtr o, int at) { return [o, at](Sheet& s) { s.stage.addChildAt(o, at); }; };
+    auto remove = [](DisplayObjectPtr o) { return [o](Sheet& s) { s.stage.removeChild(o.get()); }; };
+    const auto rows = expectRepaintsMatchFreshFrames({
+        [](Sheet& s) { s.turnTo(0.3); },
+        [](Sheet& s) { s.turnTo(0.3); },  // the flap, first sampled, now at rest
+        add(low, 1),                                                 // a picture between two pages
+        [&](Sheet& s) { s.stage.addChildAt(s.square, 3); },          // a Cairo part among the pictures
+        add(strip, 6),                                               // another, over all of them
+        remove(low),                                                 // a picture gone
+        [](Sheet& s) { s.badge->setVisible(false); },                // another, the topmost
+        [](Sheet& s) { s.stage.removeChild(s.square.get()); },       // a part gone
+        [](Sheet& s) { s.stage.setChildIndex(s.badge.get(), 0); },   // one put under the others
+        [](Sheet& s) { s.badge->setVisible(true); },
+        [](Sheet& s) { s.stage.setChildIndex(s.badge.get(), 5); },   // and over them again
+    });
+    ASSERT_EQ(rows.size(), 11u);
+    auto within = [&](std::size_t k, int begin, int end) {
+        EXPECT_FALSE(rows[k].empty()) << "step " << k;
+        EXPECT_GE(rows[k].begin, begin) << "step " << k;
+        EXPECT_LE(rows[k].end, end) << "step " << k;
+    };
+    within(2, 59, 81);
+    within(3, 117, 163);
+    within(4, 167, 183);
+    within(5, 59, 81);
+    within(6, 19, 51);
+    within(7, 117, 163);
+    EXPECT_TRUE(rows[8].empty());  // hidden: nothing shows of it
+    within(9, 19, 51);
+    within(10, 19, 51);
 }

@@ -151,14 +151,22 @@ void DirectFrame::findSpans() {
     coverRow_.resize(n);
     reused_.assign(n, false);
     const bool sameSize = last.width == width() && last.height == height();
+    // Each item and part is known again by its object, whatever came or went around it.
+    const std::vector<DrawnThing> was = drawingOrder(last.items, last.parts), now = drawingOrder(items_, parts_);
+    const std::vector<int> match = matchDrawing(was, now);
+    itemMatch_.assign(n, -1);
+    partMatch_.assign(parts_.size(), -1);
+    for (std::size_t k = 0; k < now.size(); ++k)
+        if (match[k] >= 0) (now[k].part ? partMatch_ : itemMatch_)[now[k].index] = int(was[std::size_t(match[k])].index);
     for (std::size_t i = 0; i < n; ++i) {
         const DirectItem& item = items_[i];
         // Mostly the pages stay put while the sheet moves: their spans are the last frame's.
-        if (sameSize && i < last.items.size() && sameRegion(last.items[i].region, item.region) &&
-            sameCover(last.items[i].cover, item.cover)) {
-            spans_[i] = std::move(last.spans[i]);
-            covers_[i] = std::move(last.covers[i]);
-            coverRow_[i] = std::move(last.coverRow[i]);
+        const int j = itemMatch_[i];
+        if (sameSize && j >= 0 && sameRegion(last.items[std::size_t(j)].region, item.region) &&
+            sameCover(last.items[std::size_t(j)].cover, item.cover)) {
+            spans_[i] = std::move(last.spans[std::size_t(j)]);
+            covers_[i] = std::move(last.covers[std::size_t(j)]);
+            coverRow_[i] = std::move(last.coverRow[std::size_t(j)]);
             reused_[i] = true;
             continue;
         }
@@ -205,15 +213,14 @@ void DirectFrame::findDamage() {
     // whole frame.
     if (!last.valid || cairoUnknown_ || !background_ || last.screen.lock().get() != &target_ ||
         last.pixels != target_.data() || last.width != width() || last.height != height() ||
-        last.version != target_.version() || last.background != *background_ || last.items.size() != items_.size() ||
-        last.parts.size() != parts_.size())
+        last.version != target_.version() || last.background != *background_)
         return;
-    for (std::size_t i = 0; i < parts_.size(); ++i)
-        if (last.parts[i].object != parts_[i].object) return;
     // An item cut as before had its spans taken: they are the ones it had.
-    std::vector<const ItemSpans*> before(items_.size());
-    for (std::size_t i = 0; i < items_.size(); ++i) before[i] = reused_[i] ? &spans_[i] : &last.spans[i];
-    damagedRows(last.items, before, items_, spans_, reused_, damage_);
+    std::vector<const ItemSpans*> before(last.items.size());
+    for (std::size_t j = 0; j < before.size(); ++j) before[j] = &last.spans[j];
+    for (std::size_t i = 0; i < items_.size(); ++i)
+        if (reused_[i]) before[std::size_t(itemMatch_[i])] = &spans_[i];
+    damagedRows(last.items, before, items_, spans_, itemMatch_, reused_, damage_);
     auto damageBox = [&](const IntRect& b) {
         for (int y = std::max(b.y, 0); y < std::min(b.y + b.height, height()); ++y) {
             raster::Run& d = damage_[std::size_t(y)];
@@ -226,14 +233,23 @@ void DirectFrame::findDamage() {
             }
         }
     };
+    std::vector<bool> kept(last.parts.size(), false);
     for (std::size_t i = 0; i < parts_.size(); ++i) {
-        const CairoPart &was = last.parts[i], &now = parts_[i];
+        const CairoPart& now = parts_[i];
+        if (partMatch_[i] < 0) {
+            damageBox(now.box);
+            continue;
+        }
+        const CairoPart& was = last.parts[std::size_t(partMatch_[i])];
+        kept[std::size_t(partMatch_[i])] = true;
         if (was.key == now.key && was.box.x == now.box.x && was.box.y == now.box.y &&
             was.box.width == now.box.width && was.box.height == now.box.height)
             continue;
         damageBox(was.box);
         damageBox(now.box);
     }
+    for (std::size_t j = 0; j < last.parts.size(); ++j)
+        if (!kept[j]) damageBox(last.parts[j].box);
 }
 
 void DirectFrame::clipCairo(cairo_t* cr) {

@@ -43,6 +43,7 @@ struct CairoPart {
     const DisplayObject* object = nullptr;
     std::uint64_t key = 0;
     IntRect box;  // target pixels, within the screen
+    std::size_t itemsBefore = 0;  // the items added before it: its place in the drawing order
 };
 
 // Each item's spans over all rows: row y's are spans[rowStart[y] .. rowStart[y + 1]),
@@ -79,6 +80,7 @@ public:
         cairoDraws_ = true;
         if (part) {
             parts_.push_back(*part);
+            parts_.back().itemsBefore = items_.size();
         } else {
             cairoUnknown_ = true;
         }
@@ -132,6 +134,7 @@ private:
     std::vector<std::vector<raster::Run>> covers_;      // per item, all rows
     std::vector<std::vector<std::uint32_t>> coverRow_;  // per item with a cover: rows' first run, height + 1 entries
     std::vector<bool> reused_;                          // per item: cut as in the last frame, its spans taken from it
+    std::vector<int> itemMatch_, partMatch_;            // per item and part: the same one's index in the last frame, or -1
 };
 
 }  // namespace rt::render

@@ -68,24 +68,78 @@ raster::Run rowDifference(std::span<const raster::Span> before, std::span<const 
     return {hull.begin, hull.end};
 }
 
+std::vector<DrawnThing> drawingOrder(const std::vector<DirectItem>& items, const std::vector<CairoPart>& parts) {
+    std::vector<DrawnThing> order;
+    order.reserve(items.size() + parts.size());
+    std::size_t i = 0;
+    for (const CairoPart& p : parts) {
+        for (; i < p.itemsBefore && i < items.size(); ++i) order.push_back({items[i].object, false, i});
+        order.push_back({p.object, true, std::size_t(&p - parts.data())});
+    }
+    for (; i < items.size(); ++i) order.push_back({items[i].object, false, i});
+    return order;
+}
+
+std::vector<int> matchDrawing(const std::vector<DrawnThing>& before, const std::vector<DrawnThing>& now) {
+    auto same = [](const DrawnThing& a, const DrawnThing& b) { return a.object == b.object && a.part == b.part; };
+    const std::size_t n = before.size(), m = now.size();
+    std::vector<int> match(m, -1);
+    // Mostly nothing came or went.
+    if (std::equal(before.begin(), before.end(), now.begin(), now.end(), same)) {
+        for (std::size_t i = 0; i < m; ++i) match[i] = int(i);
+        return match;
+    }
+    // The longest common run, from the ends: kept[a][b] for before[a..], now[b..].
+    std::vector<std::uint32_t> kept((n + 1) * (m + 1), 0);
+    auto at = [&](std::size_t a, std::size_t b) -> std::uint32_t& { return kept[a * (m + 1) + b]; };
+    for (std::size_t a = n; a-- > 0;)
+        for (std::size_t b = m; b-- > 0;)
+            at(a, b) = same(before[a], now[b]) ? at(a + 1, b + 1) + 1 : std::max(at(a + 1, b), at(a, b + 1));
+    for (std::size_t a = 0, b = 0; a < n && b < m;) {
+        if (same(before[a], now[b]) && at(a, b) == at(a + 1, b + 1) + 1) {
+            match[b++] = int(a++);
+        } else if (at(a + 1, b) >= at(a, b + 1)) {
+            ++a;
+        } else {
+            ++b;
+        }
+    }
+    return match;
+}
+
 void damagedRows(const std::vector<DirectItem>& before, const std::vector<const ItemSpans*>& beforeSpans,
                  const std::vector<DirectItem>& items, const std::vector<ItemSpans>& spans,
-                 const std::vector<bool>& sameCut, std::vector<raster::Run>& rows) {
+                 const std::vector<int>& match, const std::vector<bool>& sameCut, std::vector<raster::Run>& rows) {
     for (raster::Run& r : rows) r = {0, 0};
     auto add = [](raster::Run& r, raster::Run d) {
         if (d.begin >= d.end) return;
         r = r.begin >= r.end ? d : raster::Run{std::min(r.begin, d.begin), std::max(r.end, d.end)};
     };
+    const int height = int(rows.size());
+    // What came or went repaints wherever it paints.
+    auto whole = [&](const DirectItem& item, const ItemSpans& s) {
+        for (int y = std::max(0, item.region.rowBegin); y < std::min(height, item.region.rowEnd); ++y)
+            add(rows[std::size_t(y)], rowDifference({}, {}, s.row(y), s.rowPixels(y), false));
+    };
+    std::vector<bool> kept(before.size(), false);
     for (std::size_t i = 0; i < items.size(); ++i) {
-        const bool alike = sameContent(before[i], items[i]);
+        if (match[i] < 0) {
+            whole(items[i], spans[i]);
+            continue;
+        }
+        const std::size_t j = std::size_t(match[i]);
+        kept[j] = true;
+        const bool alike = sameContent(before[j], items[i]);
         if (alike && sameCut[i]) continue;
         // Only the rows either cut reaches can differ.
-        const int from = std::max(0, std::min(before[i].region.rowBegin, items[i].region.rowBegin));
-        const int to = std::min(int(rows.size()), std::max(before[i].region.rowEnd, items[i].region.rowEnd));
+        const int from = std::max(0, std::min(before[j].region.rowBegin, items[i].region.rowBegin));
+        const int to = std::min(height, std::max(before[j].region.rowEnd, items[i].region.rowEnd));
         for (int y = from; y < to; ++y)
-            add(rows[std::size_t(y)], rowDifference(beforeSpans[i]->row(y), beforeSpans[i]->rowPixels(y), spans[i].row(y),
+            add(rows[std::size_t(y)], rowDifference(beforeSpans[j]->row(y), beforeSpans[j]->rowPixels(y), spans[i].row(y),
                                                     spans[i].rowPixels(y), alike));
     }
+    for (std::size_t j = 0; j < before.size(); ++j)
+        if (!kept[j]) whole(before[j], *beforeSpans[j]);
 }
 
 }  // namespace rt::render

@@ -275,8 +275,10 @@ void SamplePainter::blend(std::uint32_t* row, int y, int x, unsigned c) const {
 
 void GradientPainter::fill(std::uint32_t* row, int y, int x0, int x1) const {
     constexpr double kLast = kSteps - 1;
-    std::int32_t ft = fixed((tx * (x0 + 0.5) + ty * (y + 0.5) + t0) * kLast / 64);
+    // Stepped from the row's start wherever the run begins, so that a pixel gets the
+    // same colour however the row is cut into runs (a cover above come or gone).
     const std::int32_t dt = fixed(tx * kLast / 64);
+    std::int32_t ft = fixed((tx * 0.5 + ty * (y + 0.5) + t0) * kLast / 64) + x0 * dt;
     // Indices carry 6 extra fraction bits so a band thousands of pixels long stays exact.
     auto index = [&] { return std::clamp((ft + (1 << 9)) >> 10, 0, kSteps - 1); };
     if (darken) {
