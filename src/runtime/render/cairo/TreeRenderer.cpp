@@ -198,7 +198,19 @@ bool TreeRenderer::paintCopy(const Bitmap& b, const Matrix& m, double alpha) {
     cairo_pattern_set_filter(cairo_get_source(cr_), CAIRO_FILTER_NEAREST);
     cairo_new_path(cr_);
     cairo_rectangle(cr_, copy->x, copy->y, copy->width, copy->height);
-    cairo_fill(cr_);
+    const IntRect& o = copy->opaque;
+    if (o.width > 0 && o.height > 0) {
+        // Where the copy is wholly opaque, painting it over is a plain copy of it.
+        cairo_rectangle(cr_, o.x, o.y, o.width, o.height);
+        cairo_set_fill_rule(cr_, CAIRO_FILL_RULE_EVEN_ODD);
+        cairo_fill(cr_);
+        cairo_set_operator(cr_, CAIRO_OPERATOR_SOURCE);
+        cairo_rectangle(cr_, o.x, o.y, o.width, o.height);
+        cairo_fill(cr_);
+        cairo_set_operator(cr_, CAIRO_OPERATOR_OVER);
+    } else {
+        cairo_fill(cr_);
+    }
     cairo_set_source_rgb(cr_, 0, 0, 0);  // the context must not keep the copy's view
     return true;
 }
