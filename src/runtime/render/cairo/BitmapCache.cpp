@@ -6,6 +6,7 @@
 
 #include "runtime/display/Bitmap.h"
 #include "runtime/display/Sprite.h"
+#include "runtime/render/cairo/SpareSurfaces.h"
 #include "runtime/render/raster/Opacity.h"
 
 namespace rt::render {
@@ -119,7 +120,7 @@ bool BitmapCache::matches(const CacheKey& k) const {
 cairo_surface_t* BitmapCache::surfaceOfSize(int width, int height) {
     if (!surface_ || cairo_image_surface_get_width(surface_.get()) != width ||
         cairo_image_surface_get_height(surface_.get()) != height)
-        surface_.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
+        surface_ = spareSurface(width, height);  // every band is cleared before it is drawn
     return surface_.get();
 }
 

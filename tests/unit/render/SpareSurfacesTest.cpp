@@ -1,0 +1,74 @@
+// A cached picture is drawn into memory another picture gave back, as that one left
+// it: drawn at once or band by band ahead of time, it must show nothing of it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "runtime/display/Sprite.h"
+#include "runtime/display/Stage.h"
+#include "runtime/render/Render.h"
+#include "runtime/render/cairo/SpareSurfaces.h"
+
+using namespace rt;
+
+namespace {
+
+constexpr int W = 90, H = 400;  // a few bands high
+
+// A screen-filling red picture, let go of once drawn.
+void drawAndForgetARedPicture() {
+    Stage stage{W, H};
+    auto red = make<Shape>();
+    red->graphics().beginFill(0xFF0000);
+    red->graphics().drawRect(-5, -5, W + 10, H + 10);
+    auto holder = make<Sprite>();
+    holder->addChild(red);
+    holder->setCacheAsBitmap(true);
+    stage.addChild(holder);
+    auto screen = std::make_shared<BitmapData>(W, H, false);
+    render::renderStage(stage, *screen);
+    stage.removeChildren();
+    render::renderStage(stage, *screen);  // the frame after still held the picture
+}
+
+}  // namespace
+
+TEST(SpareSurfaces, APictureInMemoryAnotherGaveBackShowsNothingOfIt) {
+    for (const bool ahead : {false, true}) {
+        drawAndForgetARedPicture();
+        const std::size_t spare = render::spareSurfaceBytes();
+        EXPECT_GT(spare, 0u);
+        Stage stage{W, H};
+        stage.setBackgroundColor(0x203040);
+        auto outline = make<Shape>();  // its middle is clear: the red would show there
+        outline->graphics().lineStyle(2, 0xFFFFFF);
+        // Each time a little larger: only the red picture's memory fits it.
+        const double grow = ahead ? 1 : 0;
+        outline->graphics().drawRect(-grow, -grow, W + 2 * grow, H + 2 * grow);
+        auto holder = make<Sprite>();
+        holder->addChild(outline);
+        stage.addChild(holder);
+        if (ahead) {
+            holder->setKeepsCachedPicture(true);
+            for (int i = 0; i < 20 && render::preparePicture(*holder) != render::PictureState::Ready; ++i) {
+            }
+            EXPECT_TRUE(render::pictureHolds(*holder));
+        }
+        holder->setCacheAsBitmap(true);
+        auto screen = std::make_shared<BitmapData>(W, H, false);
+        render::renderStage(stage, *screen);
+        EXPECT_LT(render::spareSurfaceBytes(), spare) << "the red picture's memory was taken";
+        holder->setCacheAsBitmap(false);
+        holder->setKeepsCachedPicture(false);
+        BitmapData cairo(W, H, true);
+        render::renderStage(stage, cairo);
+        int worst = 0;
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x) {
+                const std::uint32_t p = screen->getPixel32(x, y), q = cairo.getPixel32(x, y);
+                for (int sh = 0; sh < 24; sh += 8) worst = std::max(worst, std::abs(int((p >> sh) & 255) - int((q >> sh) & 255)));
+            }
+        EXPECT_LE(worst, 2) << (ahead ? "drawn ahead" : "drawn at once");
+    }
+}
