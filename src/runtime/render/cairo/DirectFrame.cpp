@@ -310,12 +310,18 @@ void DirectFrame::paint(const DirectItem& item) {
     if (first < paintedEnd_) return;
     if (!spansFound_) findSpans();
     cairo_surface_flush(surface_);
+    // The background waits for the first group when nothing is drawn between them,
+    // so each row is fetched and its covers merged once for both.
+    const bool withBackground = backgroundDue_ && first == 0;
+    if (backgroundDue_ && !withBackground) paintBackgroundRows();
+    backgroundDue_ = false;
     const std::size_t end = groupEnd_[first];
     int rowBegin = height(), rowEnd = 0;
     for (std::size_t i = first; i < end; ++i) {
         rowBegin = std::min(rowBegin, items_[i].region.rowBegin);
         rowEnd = std::max(rowEnd, items_[i].region.rowEnd);
     }
+    if (withBackground) rowBegin = 0, rowEnd = height();
     coveredAt_.resize(end - first + 1);
     for (int y = rowBegin; y < rowEnd; ++y) {
         const raster::Run& d = damage_[std::size_t(y)];
@@ -329,6 +335,8 @@ void DirectFrame::paint(const DirectItem& item) {
             coveredRuns_.insert(coveredRuns_.end(), covered_.begin(), covered_.end());
             addCovers(i, y, covered_);
         }
+        // Now covered_ holds what every item leaves alone: the background fills the rest.
+        if (withBackground) fillBackground(y, covered_);
         for (std::size_t i = first; i < end; ++i) {
             const std::size_t from = coveredAt_[i - first], to = i == first ? coveredRuns_.size() : coveredAt_[i - first - 1];
             const std::span<const raster::Run> covered(coveredRuns_.data() + from, to - from);
@@ -339,13 +347,31 @@ void DirectFrame::paint(const DirectItem& item) {
     cairo_surface_mark_dirty(surface_);
 }
 
+void DirectFrame::fillBackground(int y, std::span<const raster::Run> covered) {
+    std::uint32_t* row = target_.data() + std::ptrdiff_t(y) * (target_.stride() / 4);
+    const std::uint32_t color = 0xFF000000u | *background_;
+    int x = 0;
+    for (const raster::Run& r : covered) {
+        if (r.begin > x) std::fill(row + x, row + std::min(r.begin, width()), color);
+        x = std::max(x, r.end);
+        if (x >= width()) return;
+    }
+    if (x < width()) std::fill(row + x, row + width(), color);
+}
+
 void DirectFrame::paintBackground(std::uint32_t rgb) {
     background_ = rgb;
     if (!spansFound_) findSpans();
+    if (!items_.empty() && !cairoBeforeItems_) {
+        backgroundDue_ = true;
+        return;
+    }
     cairo_surface_flush(surface_);
-    const raster::Region screen = raster::regionOf(
-        {{{0, 0}, {double(width()), 0}, {double(width()), double(height())}, {0, double(height())}}}, height());
-    const raster::SolidPainter solid{0xFF000000u | rgb};
+    paintBackgroundRows();
+    cairo_surface_mark_dirty(surface_);
+}
+
+void DirectFrame::paintBackgroundRows() {
     // Mostly one page covers the whole screen: such rows are passed at once.
     auto wholeRowCovered = [&](int y) {
         for (std::size_t i = 0; i < items_.size(); ++i) {
@@ -355,14 +381,12 @@ void DirectFrame::paintBackground(std::uint32_t rgb) {
         }
         return false;
     };
-    for (int y = screen.rowBegin; y < screen.rowEnd; ++y) {
+    for (int y = 0; y < height(); ++y) {
         const raster::Run& d = damage_[std::size_t(y)];
         if (d.begin >= d.end || wholeRowCovered(y)) continue;
         coveredFrom(0, y, covered_);
-        std::uint32_t* row = target_.data() + std::ptrdiff_t(y) * (target_.stride() / 4);
-        for (const raster::Span& s : rows_.of(screen, y)) raster::paintRow(solid, row, y, s, width(), covered_);
+        fillBackground(y, covered_);
     }
-    cairo_surface_mark_dirty(surface_);
 }
 
 }  // namespace rt::render

@@ -76,6 +76,7 @@ public:
     // known by its key and box, or (without one) something the next frame cannot
     // tell apart, which makes it repaint the whole screen.
     void cairoDrawsHere(std::optional<CairoPart> part = std::nullopt) {
+        if (items_.empty()) cairoBeforeItems_ = true;
         groupStarts_ = true;
         cairoDraws_ = true;
         if (part) {
@@ -94,6 +95,7 @@ public:
     // separates from it, row by row, so each row is fetched once for all of them;
     // those items are then already painted when they are met.
     void paint(const DirectItem& item);
+    // Painted at once, or with the first item's group when nothing is drawn before it.
     void paintBackground(std::uint32_t rgb);
 
     // The rows [first, second) this frame painted (all of them unless only what
@@ -110,6 +112,9 @@ private:
     void paintRow(const ItemSpans& spans, std::span<const raster::Run> covered, Painter& painter, int y);
     void coveredFrom(std::size_t from, int y, std::vector<raster::Run>& out) const;
     void addCovers(std::size_t item, int y, std::vector<raster::Run>& out) const;
+    void paintBackgroundRows();
+    // The background where row y is painted and `covered` (sorted) leaves it free.
+    void fillBackground(int y, std::span<const raster::Run> covered);
     // Each item's spans and wholly replaced pixels, row by row, found once per frame,
     // and the pixels of each row to paint.
     void findSpans();
@@ -119,7 +124,8 @@ private:
     cairo_surface_t* surface_;
     std::vector<DirectItem> items_;
     std::vector<std::size_t> groupEnd_;  // per item: the first item after its group
-    bool groupStarts_ = true, cairoDraws_ = false, cairoUnknown_ = false;
+    bool groupStarts_ = true, cairoDraws_ = false, cairoUnknown_ = false, cairoBeforeItems_ = false;
+    bool backgroundDue_ = false;
     std::vector<CairoPart> parts_;
     std::optional<std::uint32_t> background_;
     std::size_t nextItem_ = 0, paintedEnd_ = 0;
