@@ -1,10 +1,10 @@
 #include "orv/PageCommonAssets.h"
 
 #include <algorithm>
-#include <atomic>
 #include <iostream>
-#include <thread>
+#include <numeric>
 
+#include "runtime/async/SideBySide.h"
 #include "runtime/files/Files.h"
 #include "runtime/files/Folders.h"
 #include "runtime/render/Image.h"
@@ -91,15 +91,9 @@ Decoded decode(const char* file) {
 // The pictures decoded side by side on a few threads, answered in table order.
 std::vector<Decoded> decodeAll(const std::vector<const char*>& files) {
     std::vector<Decoded> out(files.size());
-    std::atomic<std::size_t> next{0};
-    auto work = [&] {
-        for (std::size_t i; (i = next++) < files.size();) out[i] = decode(files[i]);
-    };
-    unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
-    std::vector<std::thread> pool;
-    for (unsigned t = 1; t < threads; ++t) pool.emplace_back(work);
-    work();
-    for (auto& t : pool) t.join();
+    std::vector<std::size_t> order(files.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    rt::sideBySide(order, rt::sideBySideThreads(8), [&](std::size_t i) { out[i] = decode(files[i]); });
     return out;
 }
 

@@ -103,8 +103,10 @@ PathPagesPtr Path::load(Status& status) {
 }
 
 void Path::save(Status& status) const {
-    // One transaction: a path without its modes cannot be restored.
-    status.so.setAll({{"currentPath", *currentPath}, {"currentPathAccesMode", *currentPathAccesMode}});
+    // One transaction: a path without its modes cannot be restored. Saved at every page
+    // arrival, so the wait for the disk is not the frame's.
+    status.so.setAll({{"currentPath", *currentPath}, {"currentPathAccesMode", *currentPathAccesMode}},
+                     rt::Store::Sync::Soon);
 }
 
 void Path::updateNextPage(const Page& page) {

@@ -86,8 +86,9 @@ void Status::removeThumb() {
 bool Status::saveThumb(unsigned pageNum, const rt::BitmapData& pixels) {
     std::vector<std::uint32_t> argb = pixels.getPixels({0, 0, pixels.width(), pixels.height()});
     try {
+        // A thumbnail lost to a power cut is drawn again at the page's next visit.
         rt::writeFile(rt::folders().documents / kThumbFolder / thumbFileName(pageNum),
-                      encodeThumbnail(pixels.width(), argb));
+                      encodeThumbnail(pixels.width(), argb), rt::Durability::Remakeable);
         return true;
     } catch (const rt::FileError& e) {
         std::cerr << "gloamwick: thumbnails: " << e.what() << "\n";

@@ -24,7 +24,8 @@ std::vector<std::uint8_t> encodeThumbnail(int width, std::span<const std::uint32
     raw.reserve(4 + 4 * argb.size());
     putBigEndian(raw, static_cast<std::uint32_t>(width));
     for (std::uint32_t px : argb) putBigEndian(raw, px);
-    return rt::zlibCompress(raw);
+    // Written at every first visit of a page; a few kilobytes more cost less than the time.
+    return rt::zlibCompress(raw, rt::ZlibEffort::Fastest);
 }
 
 std::optional<ThumbnailPixels> decodeThumbnail(std::span<const std::uint8_t> file) {

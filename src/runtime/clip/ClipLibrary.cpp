@@ -1,13 +1,18 @@
 #include "runtime/clip/ClipLibrary.h"
 
+#include <algorithm>
 #include <stdexcept>
 
+#include "runtime/async/SideBySide.h"
 #include "runtime/clip/format/ClipBinary.h"
 #include "runtime/render/Image.h"
 
 namespace rt {
 
 namespace {
+
+// A load already runs beside others on the queue's workers.
+constexpr unsigned kDecodeThreads = 4;
 
 bool namesAPicture(const std::string& path) {
     return path.size() > 4 && path.compare(path.size() - 4, 4, ".png") == 0;
@@ -42,16 +47,20 @@ ClipLibraryPtr loadClipLibrary(std::span<const std::uint8_t> bytes, std::string 
     lib->document = namesAPicture(lib->path) ? stillDocument(bytes) : readClip(bytes);
     const auto& symbols = lib->document.symbols;
     lib->pictures.resize(symbols.size());
-    for (std::size_t i = 0; i < symbols.size(); ++i) {
-        const auto* p = std::get_if<PictureSymbol>(&symbols[i].body);
-        if (!p) continue;
+    // The pictures are most of a load's time: decoded side by side, the largest first.
+    std::vector<std::size_t> order;
+    for (std::size_t i = 0; i < symbols.size(); ++i)
+        if (std::holds_alternative<PictureSymbol>(symbols[i].body)) order.push_back(i);
+    auto pngBytes = [&](std::size_t i) { return std::get<PictureSymbol>(symbols[i].body).png.size(); };
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return pngBytes(a) > pngBytes(b); });
+    sideBySide(order, sideBySideThreads(kDecodeThreads), [&](std::size_t i) {
         try {
-            lib->pictures[i] = render::decodeImage(p->png);
+            lib->pictures[i] = render::decodeImage(std::get<PictureSymbol>(symbols[i].body).png);
         } catch (const std::exception& e) {
             throw ClipFormatError("picture \"" + symbols[i].name + "\" does not decode: " + e.what());
         }
         if (!lib->pictures[i]) throw ClipFormatError("picture \"" + symbols[i].name + "\" does not decode");
-    }
+    });
     return lib;
 }
 

@@ -94,7 +94,7 @@ std::optional<Bytes> readFileAtMost(const fs::path& p, std::size_t maxBytes) {
     return out;
 }
 
-void writeFile(const fs::path& p, std::span<const std::uint8_t> bytes) {
+void writeFile(const fs::path& p, std::span<const std::uint8_t> bytes, Durability durability) {
     std::error_code ec;
     if (p.has_parent_path()) {
         fs::create_directories(p.parent_path(), ec);
@@ -118,7 +118,7 @@ void writeFile(const fs::path& p, std::span<const std::uint8_t> bytes) {
             }
             done += static_cast<std::size_t>(n);
         }
-        if (::fsync(f.fd) != 0) {
+        if (durability == Durability::OnDisk && ::fsync(f.fd) != 0) {
             std::string why = errnoText();
             fs::remove(tmp, ec);
             throw FileError(p, "cannot write: " + why);

@@ -25,8 +25,12 @@ std::string readTextFile(const std::filesystem::path& p);  // throws FileError
 std::optional<Bytes> readFileAtMost(const std::filesystem::path& p, std::size_t maxBytes);
 
 // Replaces the file as a whole (a reader sees the old or the new content, never a
-// mix), creating missing folders. Throws FileError.
-void writeFile(const std::filesystem::path& p, std::span<const std::uint8_t> bytes);
+// mix), creating missing folders. Throws FileError. The new content is on the disk
+// when it returns, unless the file is one that can be made again (a cache): that
+// one skips the wait, and a power cut soon after may leave it empty or missing.
+enum class Durability { OnDisk, Remakeable };
+void writeFile(const std::filesystem::path& p, std::span<const std::uint8_t> bytes,
+               Durability durability = Durability::OnDisk);
 
 // Deletes the temporary files that writeFile left below the folder when its process
 // was killed mid-write (never those of a process still running); the count removed.

@@ -7,10 +7,11 @@
 
 namespace rt {
 
-std::vector<std::uint8_t> zlibCompress(std::span<const std::uint8_t> data) {
+std::vector<std::uint8_t> zlibCompress(std::span<const std::uint8_t> data, ZlibEffort effort) {
     uLongf size = compressBound(static_cast<uLong>(data.size()));
     std::vector<std::uint8_t> out(size);
-    if (compress2(out.data(), &size, data.data(), static_cast<uLong>(data.size()), Z_DEFAULT_COMPRESSION) != Z_OK)
+    const int level = effort == ZlibEffort::Fastest ? Z_BEST_SPEED : Z_DEFAULT_COMPRESSION;
+    if (compress2(out.data(), &size, data.data(), static_cast<uLong>(data.size()), level) != Z_OK)
         throw std::runtime_error("zlib compression failed");
     out.resize(size);
     return out;

@@ -8,7 +8,8 @@
 
 namespace rt {
 
-std::vector<std::uint8_t> zlibCompress(std::span<const std::uint8_t> data);
+enum class ZlibEffort { Default, Fastest };
+std::vector<std::uint8_t> zlibCompress(std::span<const std::uint8_t> data, ZlibEffort effort = ZlibEffort::Default);
 
 // The decompressed bytes of one complete stream, or nothing when the input is not
 // exactly one valid stream or would decompress to more than maxOutput bytes (the

@@ -2,11 +2,17 @@
 
 #include <sqlite3.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cmath>
+#include <condition_variable>
 #include <cstring>
 #include <functional>
 #include <ctime>
 #include <iostream>
+#include <mutex>
+#include <thread>
 
 #include "runtime/common/Utf8.h"
 
@@ -132,9 +138,58 @@ struct Store::Db {
     int exec(const char* sql) { return sqlite3_exec(handle, sql, nullptr, nullptr, nullptr); }
 };
 
+// Flushes the write-ahead log to the disk on its own thread, once for any number of
+// commits asked for while it was busy. Syncing the log is enough: a commit writes
+// nothing else, and a checkpoint syncs what it moves.
+class Store::DiskSync {
+public:
+    explicit DiskSync(fs::path log) : log_(std::move(log)), thread_([this] { loop(); }) {}
+    ~DiskSync() {
+        {
+            std::lock_guard lock(mutex_);
+            stopping_ = true;
+        }
+        wake_.notify_one();
+        thread_.join();  // a sync asked for still runs first
+    }
+    void request() {
+        {
+            std::lock_guard lock(mutex_);
+            requested_ = true;
+        }
+        wake_.notify_one();
+    }
+
+private:
+    void loop() {
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            wake_.wait(lock, [this] { return requested_ || stopping_; });
+            if (!requested_) return;
+            requested_ = false;
+            lock.unlock();
+            sync();
+            lock.lock();
+        }
+    }
+    void sync() const {
+        const int fd = ::open(log_.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) return;  // checkpointed and removed: its commits are in the database file
+        if (::fsync(fd) != 0) warn("cannot sync " + log_.string() + ": " + std::strerror(errno));
+        ::close(fd);
+    }
+
+    fs::path log_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    bool requested_ = false;
+    bool stopping_ = false;
+    std::thread thread_;
+};
+
 Store::Store(fs::path file) : file_(std::move(file)) { open(); }
 
-Store::~Store() = default;
+Store::~Store() { diskSync_.reset(); }
 
 void Store::open() {
     std::error_code ec;
@@ -294,14 +349,25 @@ bool Store::transaction(std::string_view what, const std::function<int()>& body)
     return false;
 }
 
-bool Store::setAll(const std::vector<std::pair<std::string, StoreValue>>& values) {
+bool Store::setAll(const std::vector<std::pair<std::string, StoreValue>>& values, Sync sync) {
     std::string what;
     for (const auto& [key, value] : values) what += (what.empty() ? "" : ", ") + key;
-    return transaction(what, [&] {
+    // In WAL mode a commit without its sync is already safe from a kill of the process.
+    if (sync == Sync::Soon) db_->exec("PRAGMA synchronous=NORMAL");
+    const bool done = transaction(what, [&] {
         for (const auto& [key, value] : values)
             if (int rc = step(kSet, key, &value); rc != SQLITE_DONE) return rc;
         return SQLITE_DONE;
     });
+    if (sync == Sync::Soon) {
+        db_->exec("PRAGMA synchronous=FULL");
+        const char* onDisk = sqlite3_db_filename(db_->handle, "main");
+        if (done && onDisk && *onDisk) {
+            if (!diskSync_) diskSync_ = std::make_unique<DiskSync>(fs::path(file_.string() + "-wal"));
+            diskSync_->request();
+        }
+    }
+    return done;
 }
 
 std::optional<fs::path> Store::copyAside(const std::string& reason) {

@@ -1,7 +1,10 @@
 #pragma once
 // A typed key-value store kept in one SQLite database file. Values keep their type
 // across restarts. Every set is a committed, fully synced transaction when it
-// returns: killing the process afterwards cannot lose it.
+// returns: killing the process afterwards cannot lose it. A set asked to reach the
+// disk soon is committed as well (a kill cannot lose it either), but its wait for
+// the disk is left to a thread of the store's own: only a power cut or a crash of the
+// system in the few milliseconds after it can lose it, and never damage the file.
 //
 // A damaged file is moved aside (a warning on stderr names both files) and a fresh
 // store starts in its place, so the app keeps running.
@@ -28,8 +31,11 @@ public:
     std::optional<StoreValue> get(std::string_view key) const;
     // False (with a warning) when the write did not reach the disk.
     bool set(std::string_view key, const StoreValue& value);
-    // Several values in one transaction: all of them reach the disk, or none.
-    bool setAll(const std::vector<std::pair<std::string, StoreValue>>& values);
+    enum class Sync { Now, Soon };
+    // Several values in one transaction: all of them reach the disk, or none. Soon
+    // is for what is saved at every step of the reader's way, where a wait for the
+    // disk would hold a frame.
+    bool setAll(const std::vector<std::pair<std::string, StoreValue>>& values, Sync sync = Sync::Now);
     bool remove(std::string_view key);
     bool clear();  // every key
     std::vector<std::string> keys() const;  // in key order
@@ -44,6 +50,7 @@ public:
 
 private:
     struct Db;
+    class DiskSync;
     void open();
     void recoverFromDamage(const std::string& reason);
     void openInMemory(const std::string& reason);
@@ -53,6 +60,7 @@ private:
 
     std::filesystem::path file_;
     std::unique_ptr<Db> db_;
+    std::unique_ptr<DiskSync> diskSync_;  // started by the first set asked to reach the disk soon
     std::optional<std::filesystem::path> movedAside_;
 };
 

@@ -78,30 +78,35 @@ TEST(Store, ReplaceRemoveAndClear) {
 }
 
 // A child writes values and reports each one whose set() has returned; it is killed
-// in the middle of its writes. Every reported value must be there afterwards.
+// in the middle of its writes. Every reported value must be there afterwards, also
+// when its wait for the disk was left to the store's own thread.
 TEST(Store, AKillDuringWritesLosesNoReturnedWrite) {
-    gwtest::TempDir dir;
-    const auto file = dir / "kill.sqlite";
-    int next = 0;
-    for (int round = 0; round < 3; ++round) {
-        auto run = gwtest::killWriterAfter(40, 0, [&](const auto& report) {
-            rt::Store s(file);
-            std::string padding(3000, 'p');
-            for (int i = next;; ++i) {
-                if (!s.set("k" + std::to_string(i), std::vector<int>(200, i))) return;
-                s.set("pad", padding + std::to_string(i));
-                report(i);
-            }
-        });
-        ASSERT_TRUE(run.killed) << "the writer ended by itself";
-        const int reported = run.lastReported;
-        ASSERT_GE(reported, next + 39);
+    for (const auto sync : {rt::Store::Sync::Now, rt::Store::Sync::Soon}) {
+        const char* how = sync == rt::Store::Sync::Now ? "synced now" : "synced soon";
+        gwtest::TempDir dir;
+        const auto file = dir / "kill.sqlite";
+        int next = 0;
+        for (int round = 0; round < 3; ++round) {
+            auto run = gwtest::killWriterAfter(40, 0, [&](const auto& report) {
+                rt::Store s(file);
+                std::string padding(3000, 'p');
+                for (int i = next;; ++i) {
+                    if (!s.setAll({{"k" + std::to_string(i), std::vector<int>(200, i)}}, sync)) return;
+                    s.setAll({{"pad", padding + std::to_string(i)}}, sync);
+                    report(i);
+                }
+            });
+            ASSERT_TRUE(run.killed) << how << ": the writer ended by itself";
+            const int reported = run.lastReported;
+            ASSERT_GE(reported, next + 39) << how;
 
-        rt::Store s(file);
-        EXPECT_FALSE(s.movedAside());
-        for (int i = 0; i <= reported; ++i)
-            ASSERT_EQ(s.get("k" + std::to_string(i)), StoreValue(std::vector<int>(200, i))) << "round " << round << " key " << i;
-        next = reported + 1;
+            rt::Store s(file);
+            EXPECT_FALSE(s.movedAside()) << how;
+            for (int i = 0; i <= reported; ++i)
+                ASSERT_EQ(s.get("k" + std::to_string(i)), StoreValue(std::vector<int>(200, i)))
+                    << how << ", round " << round << " key " << i;
+            next = reported + 1;
+        }
     }
 }
 
