@@ -24,6 +24,7 @@ cairo_filter_t filterFor(bool smooth, const Matrix& m) {
 
 QuickSmoothing::QuickSmoothing() : was_(quickSmoothing) { quickSmoothing = true; }
 QuickSmoothing::~QuickSmoothing() { quickSmoothing = was_; }
+bool smoothingIsQuick() { return quickSmoothing; }
 
 namespace {
 

@@ -21,6 +21,7 @@ public:
 private:
     bool was_;
 };
+bool smoothingIsQuick();
 
 // A plain translation by whole pixels: pictures drawn through it need no filtering.
 bool wholePixels(const Matrix& m);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "runtime/async/InParallel.h"
 #include "runtime/render/cairo/CairoPaint.h"
 #include "runtime/render/cairo/CairoSurface.h"
 #include "runtime/render/raster/Opacity.h"
@@ -73,6 +74,26 @@ bool makeRoom(Copies& all, std::size_t needed) {
     return true;
 }
 
+// The copy is drawn in bands of fixed rows from its top, side by side on the helper
+// threads: a screen-sized copy is the costliest drawing of a page's arrival. The bands
+// are the same however many threads there are, so the pixels are too.
+constexpr int kCopyBandRows = 128;
+
+void drawInBands(const BitmapData& picture, bool smoothing, const Matrix& m, BitmapData& copy) {
+    const int bands = (copy.height() + kCopyBandRows - 1) / kCopyBandRows;
+    inParallel(bands, [&](int band) {
+        const int y0 = band * kCopyBandRows, rows = std::min(kCopyBandRows, copy.height() - y0);
+        auto* first = reinterpret_cast<unsigned char*>(copy.data()) + std::ptrdiff_t(y0) * copy.stride();
+        SurfaceHandle surface(
+            cairo_image_surface_create_for_data(first, CAIRO_FORMAT_ARGB32, copy.width(), rows, copy.stride()));
+        ContextHandle cr(cairo_create(surface.get()));
+        paintBitmap(cr.get(), picture, smoothing, Matrix::translation(0, -y0).after(m), 1);
+        cr.reset();
+        cairo_surface_flush(surface.get());
+    });
+    copy.markChanged();
+}
+
 }  // namespace
 
 std::optional<ScaledCopy> scaledCopy(const BitmapDataPtr& picture, bool smoothing, const Matrix& m) {
@@ -112,14 +133,7 @@ std::optional<ScaledCopy> scaledCopy(const BitmapDataPtr& picture, bool smoothin
             e.bytes = std::size_t(w) * std::size_t(h) * 4;
             if (!makeRoom(all, e.bytes)) return std::nullopt;
             auto copy = std::make_shared<BitmapData>(int(w), int(h), true, 0);
-            {
-                SurfaceHandle surface = surfaceFor(*copy);
-                ContextHandle cr(cairo_create(surface.get()));
-                paintBitmap(cr.get(), *picture, smoothing, {m.a, m.b, m.c, m.d, fx - x0, fy - y0}, 1);
-                cr.reset();
-                cairo_surface_flush(surface.get());
-            }
-            copy->markChanged();
+            drawInBands(*picture, smoothing, {m.a, m.b, m.c, m.d, fx - x0, fy - y0}, *copy);
             e.boxX = int(x0);
             e.boxY = int(y0);
             e.opaque = raster::opaqueBox(copy->data(), copy->width(), copy->height(), copy->stride() / 4);

@@ -187,8 +187,9 @@ void TreeRenderer::pictureFrameDone() {
 // the screen draws it from: filtered once, not band after band and again on the screen.
 // The copy is Cairo's own drawing of it there, so painting it over draws the same.
 bool TreeRenderer::paintCopy(const Bitmap& b, const Matrix& m, double alpha) {
-    if (!inPicture_ || alpha < 1 || cairo_get_operator(cr_) != CAIRO_OPERATOR_OVER || wholePixels(m) ||
-        movedInPictures(b, m))
+    // Copies are kept as the screen draws them: not for a quickly smoothed small copy.
+    if (!inPicture_ || alpha < 1 || smoothingIsQuick() || cairo_get_operator(cr_) != CAIRO_OPERATOR_OVER ||
+        wholePixels(m) || movedInPictures(b, m))
         return false;
     const auto copy = scaledCopy(b.bitmapData(), b.smoothing(), m);
     if (!copy) return false;
