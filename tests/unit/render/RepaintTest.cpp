@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "runtime/display/Bitmap.h"
+#include "runtime/display/Sprite.h"
 #include "runtime/display/Stage.h"
 #include "runtime/render/Render.h"
 #include "tests/unit/render/Pattern.h"
@@ -182,4 +183,56 @@ TEST(Repaint, WhatComesOrGoesRepaintsOnlyTheRowsItReaches) {
     EXPECT_TRUE(rows[8].empty());  // hidden: nothing shows of it
     within(9, 19, 51);
     within(10, 19, 51);
+}
+
+// A page's cached picture in which only something small near its foot moves is drawn
+// again in the bands it reaches; the screen repaints those rows only (and where the
+// page's cut moved), and each frame is still the frame drawn from scratch.
+TEST(Repaint, APictureDrawnAgainInPartRepaintsOnlyTheRowsItDrewAgain) {
+    constexpr int W = 120, H = 640;
+    struct Page {
+        Stage stage{W, H};
+        SpritePtr page = make<Sprite>();
+        BitmapPtr paper = make<Bitmap>(pattern(W, H, 0x806040));
+        ShapePtr dot = make<Shape>();
+        Page() {
+            dot->graphics().beginFill(0xFFEE00);
+            dot->graphics().drawCircle(0, 0, 6);
+            page->addChild(paper);
+            page->addChild(dot);
+            page->setCacheAsBitmap(true);
+            stage.addChild(page);
+        }
+        void step(int k, bool cutMoves) {
+            dot->setPosition(60 + 2 * k, 580 + 3 * k);
+            const double edge = cutMoves ? 100 - 4 * k : 100;
+            page->setClipPolygon({{0, 0}, {edge, 0}, {edge - 20, double(H)}, {0, double(H)}});
+        }
+    };
+    for (const bool cutMoves : {false, true}) {
+        // All held frames first: a frame drawn on another screen makes the next a whole one.
+        Page held;
+        auto screen = std::make_shared<BitmapData>(W, H, false);
+        std::vector<BitmapData> frames;
+        for (int k = 0; k <= 4; ++k) {
+            held.step(k, cutMoves);
+            const render::ChangedRows rows = render::renderStage(held.stage, *screen);
+            frames.push_back(*screen);
+            if (k > 0 && !cutMoves) {
+                EXPECT_GE(rows.begin, 479) << "frame " << k;  // the dot's band (the picture starts a pixel above)
+            } else if (k > 0) {
+                EXPECT_LT(rows.begin, 480) << "frame " << k;  // the cut's edge, all the way up
+            }
+        }
+        for (int k = 0; k <= 4; ++k) {
+            Page again;
+            again.step(k, cutMoves);
+            auto whole = std::make_shared<BitmapData>(W, H, false);
+            render::renderStage(again.stage, *whole);
+            int differing = 0;
+            for (int y = 0; y < H; ++y)
+                for (int x = 0; x < W; ++x) differing += frames[std::size_t(k)].getPixel32(x, y) != whole->getPixel32(x, y);
+            EXPECT_EQ(differing, 0) << (cutMoves ? "cut moving, " : "") << "frame " << k;
+        }
+    }
 }

@@ -1,5 +1,6 @@
 #include "runtime/render/cairo/BitmapCache.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -124,11 +125,18 @@ cairo_surface_t* BitmapCache::surfaceOfSize(int width, int height) {
     return surface_.get();
 }
 
-void BitmapCache::store(const CacheKey& k, int boxX, int boxY) {
+void BitmapCache::store(const CacheKey& k, int boxX, int boxY, std::optional<std::pair<int, int>> redrawn) {
     key_ = k;
     stored_ = true;
     banding_ = false;
     ++generation_;
+    if (!redrawn) {
+        redrawn_.clear();
+    } else {
+        constexpr std::size_t kKept = 8;
+        if (redrawn_.size() == kKept) redrawn_.erase(redrawn_.begin());
+        redrawn_.push_back({generation_, redrawn->first, redrawn->second});
+    }
     boxX_ = boxX;
     boxY_ = boxY;
     cairo_surface_t* s = surface_.get();
@@ -141,6 +149,28 @@ void BitmapCache::drop() {
     surface_.reset();
     stored_ = banding_ = false;
     drawn_.clear();
+    redrawn_.clear();
+}
+
+bool BitmapCache::rowsChangedSince(std::uint64_t generation, int& begin, int& end) const {
+    begin = end = 0;
+    if (generation > generation_) return false;
+    // Every drawing since must be one in part, the first right after `generation`.
+    const std::uint64_t since = generation_ - generation;
+    if (since > redrawn_.size() || (since > 0 && redrawn_[redrawn_.size() - since].generation != generation + 1))
+        return false;
+    for (std::size_t i = redrawn_.size() - since; i < redrawn_.size(); ++i) {
+        const Redrawn& r = redrawn_[i];
+        if (r.begin >= r.end) continue;
+        if (begin >= end) {
+            begin = r.begin;
+            end = r.end;
+        } else {
+            begin = std::min(begin, r.begin);
+            end = std::max(end, r.end);
+        }
+    }
+    return true;
 }
 
 bool BitmapCache::storedAtSamePlace(const CacheKey& k) const {
@@ -154,6 +184,7 @@ void BitmapCache::beginBands(const CacheKey& k, int boxX, int boxY) {
     // that painted from it must not take it for the same picture.
     stored_ = false;
     drawn_.clear();
+    redrawn_.clear();
     ++generation_;
     banding_ = true;
     bandKey_ = k;

@@ -7,6 +7,9 @@
 #include <cairo.h>
 
 #include <cstdint>
+#include <optional>
+#include <utility>
+#include <vector>
 
 #include "runtime/display/DisplayObject.h"
 #include "runtime/render/cairo/CairoSurface.h"
@@ -41,8 +44,12 @@ public:
     bool matches(const CacheKey& k) const;
     cairo_surface_t* surfaceOfSize(int width, int height);
     cairo_surface_t* surface() const { return surface_.get(); }
-    // Once drawn: also finds the opaque part of the picture.
-    void store(const CacheKey& k, int boxX, int boxY);
+    // Once drawn: also finds the opaque part of the picture. `redrawn`: only those rows
+    // [first, second) of the stored picture were drawn again.
+    void store(const CacheKey& k, int boxX, int boxY, std::optional<std::pair<int, int>> redrawn = std::nullopt);
+    // The rows [begin, end) of the picture that may differ from what it was at
+    // `generation`; false when that is not known (drawn anew since).
+    bool rowsChangedSince(std::uint64_t generation, int& begin, int& end) const;
     void drop();
 
     // A stored picture of other content drawn at the same scale, turn and place, and
@@ -84,6 +91,11 @@ private:
     int boxX_ = 0, boxY_ = 0;
     IntRect opaqueBox_;
     std::uint64_t generation_ = 0;
+    struct Redrawn {
+        std::uint64_t generation;  // the one this drawing made
+        int begin, end;
+    };
+    std::vector<Redrawn> redrawn_;  // the last few drawings in part, oldest first
 };
 
 }  // namespace rt::render

@@ -24,6 +24,8 @@
 
 namespace rt::render {
 
+class BitmapCache;
+
 struct DirectItem {
     const DisplayObject* object = nullptr;
     raster::Region region;
@@ -35,6 +37,9 @@ struct DirectItem {
     // items with these, and their version.
     std::shared_ptr<const void> source;
     std::uint64_t sourceVersion = 0;
+    // When the source is a cached picture: it tells which of its rows a drawing of it
+    // in part changed, so that only those are painted again.
+    const BitmapCache* picture = nullptr;
 };
 
 // Something Cairo draws (an object and what it holds, or only its own drawing), known

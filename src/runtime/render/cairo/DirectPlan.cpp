@@ -215,7 +215,7 @@ bool TreeRenderer::planItem(const DisplayObject& o, const Matrix& m, double alph
                         regionFor(o, quadOf({}, ox, oy, cairo_image_surface_get_width(s), cairo_image_surface_get_height(s)),
                                   frame),
                         std::nullopt, raster::CopyPainter{pixels, cairo_image_surface_get_stride(s) / 4, ox, oy, opaque},
-                        const_cast<DisplayObject&>(o).renderCache(), cache->generation()};
+                        const_cast<DisplayObject&>(o).renderCache(), cache->generation(), cache};
         if (opaque.width > 0) item.cover = opaque;
         frame.add(std::move(item));
         return true;

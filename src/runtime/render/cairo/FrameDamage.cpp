@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "runtime/render/cairo/BitmapCache.h"
+
 namespace rt::render {
 
 namespace {
@@ -37,6 +39,25 @@ struct Hull {
         end = std::max(end, e);
     }
 };
+
+}  // namespace
+
+namespace {
+
+// The same cached picture, placed alike, drawn again since in a few of its rows only:
+// those rows, in target pixels.
+bool redrawnInPart(const DirectItem& before, const DirectItem& now, int& begin, int& end) {
+    if (!now.picture || before.source != now.source || now.painter.index() != before.painter.index() ||
+        before.cover.has_value() != now.cover.has_value() || (now.cover && !sameRect(*now.cover, *before.cover)))
+        return false;
+    const auto* was = std::get_if<raster::CopyPainter>(&before.painter);
+    const auto* is = std::get_if<raster::CopyPainter>(&now.painter);
+    if (!was || !is || !samePainter(*was, *is) || !now.picture->rowsChangedSince(before.sourceVersion, begin, end))
+        return false;
+    begin += is->dy;
+    end += is->dy;
+    return true;
+}
 
 }  // namespace
 
@@ -131,12 +152,18 @@ void damagedRows(const std::vector<DirectItem>& before, const std::vector<const 
         kept[j] = true;
         const bool alike = sameContent(before[j], items[i]);
         if (alike && sameCut[i]) continue;
+        // A cached picture drawn again in part is alike outside the rows drawn.
+        int changedBegin = 0, changedEnd = 0;
+        const bool inPart = !alike && redrawnInPart(before[j], items[i], changedBegin, changedEnd);
         // Only the rows either cut reaches can differ.
         const int from = std::max(0, std::min(before[j].region.rowBegin, items[i].region.rowBegin));
         const int to = std::min(height, std::max(before[j].region.rowEnd, items[i].region.rowEnd));
-        for (int y = from; y < to; ++y)
+        for (int y = from; y < to; ++y) {
+            const bool rowAlike = alike || (inPart && (y < changedBegin || y >= changedEnd));
+            if (rowAlike && sameCut[i]) continue;
             add(rows[std::size_t(y)], rowDifference(beforeSpans[j]->row(y), beforeSpans[j]->rowPixels(y), spans[i].row(y),
-                                                    spans[i].rowPixels(y), alike));
+                                                    spans[i].rowPixels(y), rowAlike));
+        }
     }
     for (std::size_t j = 0; j < before.size(); ++j)
         if (!kept[j]) whole(before[j], *beforeSpans[j]);

@@ -327,7 +327,7 @@ BitmapCache* TreeRenderer::freshCache(const DisplayObject& o, const Matrix& m, C
             begin = std::clamp(begin, 0, height) / kPictureBandRows * kPictureBandRows;
             end = std::min(height, (std::clamp(end, 0, height) + kPictureBandRows - 1) / kPictureBandRows * kPictureBandRows);
             if (begin < end) drawCacheRows(o, m, key, cache, begin, end);
-            cache.store(key, x0, y0);
+            cache.store(key, x0, y0, std::pair{begin, end});
             cache.setDrawn(std::move(now));
             return &cache;
         }
