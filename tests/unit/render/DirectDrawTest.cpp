@@ -162,3 +162,22 @@ TEST(DirectDraw, PicturesEitherSideOfACairoDrawingKeepTheirOrder) {
     EXPECT_ARGB_NEAR(f.direct.getPixel32(150, 150), below->bitmapData()->getPixel32(150, 150), 0);
     EXPECT_EQ(f.pixelsDifferingBeyond(0), 0);
 }
+
+TEST(DirectDraw, BackgroundStaysUnderACairoDrawingMadeBeforeThePictures) {
+    // The background is painted with the first pictures only when nothing comes
+    // before them; here Cairo draws first, partly where no picture covers.
+    for (const bool holeFirst : {false, true}) {
+        Stage stage(S, S);
+        stage.setBackgroundColor(0x00FF00);
+        auto square = make<Shape>();
+        square->graphics().beginFill(0xFF0000);
+        square->graphics().drawRect(holeFirst ? 110 : 20, 20, 80, 160);
+        auto pic = make<Bitmap>(pattern(100, S, 0x101010));
+        stage.addChild(square);
+        stage.addChild(pic);
+        const Frames f(stage);
+        EXPECT_ARGB_NEAR(f.direct.getPixel32(150, 100), holeFirst ? 0xFFFF0000 : 0xFF00FF00, 0);
+        EXPECT_ARGB_NEAR(f.direct.getPixel32(50, 100), pic->bitmapData()->getPixel32(50, 100), 0);
+        EXPECT_EQ(f.pixelsDifferingBeyond(0), 0) << holeFirst;
+    }
+}

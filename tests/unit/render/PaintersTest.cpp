@@ -42,6 +42,24 @@ TEST(Painters, DarkenBandIsTheSameEightPixelsAStep) {
     EXPECT_EQ(paintRows(band, true), paintRows(band, false));
 }
 
+TEST(Painters, DarkenBandIsTheSameEightPixelsAStepAtEverySlant) {
+    GradientPainter band;
+    gradientColors({{0xBBAAAA, 0, 0}, {0x353535, 1, 130}, {0x998888, 0, 255}}, 1, band.colors);
+    band.darken = true;
+    // Shallow and steep, either way, and rows that run off either end of the table:
+    // the colours of eight pixels may lie within a few entries or far apart.
+    const struct {
+        double tx, ty, t0;
+    } cases[] = {{0.0005, 0.001, 0.4}, {-0.0037, 0.002, 0.9}, {0.0039, -0.01, 0.5}, {0.02, -0.0001, -0.3},
+                 {-0.03, 0.0003, 1.2}, {0.0042, 0.0, 0.98}, {-0.0042, 0.0, 0.02}, {0.0052, 0.0001, 0.2}};
+    for (const auto& c : cases) {
+        band.tx = c.tx;
+        band.ty = c.ty;
+        band.t0 = c.t0;
+        EXPECT_EQ(paintRows(band, true), paintRows(band, false)) << c.tx << " " << c.ty << " " << c.t0;
+    }
+}
+
 TEST(Painters, NearestSamplesOfATurnedPictureAreTheSameEightPixelsAStep) {
     const auto picture = pattern(90, 70, 0xA09070);
     // Turned and scaled, running off the picture's edges (clamped there).
