@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "runtime/async/AsyncQueue.h"
+#include "runtime/clip/ClipAhead.h"
 #include "runtime/clip/ClipLoader.h"
 #include "runtime/clip/format/ClipBinary.h"
 #include "runtime/device/AppLifecycle.h"
@@ -16,6 +17,12 @@ namespace orv {
 namespace {
 bool comesFromExpansion(const std::string& path) {
     return path.find("assets/images") != std::string::npos || path.find("assets/movieclips") != std::string::npos;
+}
+
+// A still picture can stand in for an animation and is named with its own ending.
+std::string animationFile(const std::string& path) {
+    const bool still = path.size() > 4 && path.compare(path.size() - 4, 4, ".png") == 0;
+    return still ? path : path + rt::kClipExtension;
 }
 }  // namespace
 
@@ -72,9 +79,7 @@ LoaderPtr FileUtils::getImage(const std::string& path, FileLoaded fileLoaded) {
 }
 
 LoaderPtr FileUtils::getAnimation(const std::string& path, FileLoaded fileLoaded, std::function<void()> failed) {
-    // A still picture can stand in for an animation and is named with its own ending.
-    const bool still = path.size() > 4 && path.compare(path.size() - 4, 4, ".png") == 0;
-    auto file = resolve(still ? path : path + rt::kClipExtension);
+    auto file = resolve(animationFile(path));
     auto loader = std::make_shared<Loader>(path);
     std::weak_ptr<Loader> weak = loader;
     loader->animation = rt::ClipLoader::load(
@@ -94,6 +99,10 @@ LoaderPtr FileUtils::getAnimation(const std::string& path, FileLoaded fileLoaded
             if (failed && owner && !owner->unloaded()) failed();
         });
     return loader;
+}
+
+std::shared_ptr<rt::ClipAhead> FileUtils::decodeAnimationAhead(const std::string& path) {
+    return rt::ClipAhead::decode(path, rt::readFile(resolve(animationFile(path))));
 }
 
 rt::xml::Document FileUtils::getXml(const std::string& path) {

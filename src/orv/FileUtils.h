@@ -16,6 +16,10 @@
 #include "runtime/text/StyleSheet.h"
 #include "runtime/xml/Xml.h"
 
+namespace rt {
+class ClipAhead;
+}
+
 namespace orv {
 
 class FileUtils {
@@ -56,6 +60,10 @@ public:
     // in ".png" is read as it stands and delivered as a one-frame clip of that picture.
     static LoaderPtr getAnimation(const std::string& path, FileLoaded fileLoaded,
                                   std::function<void()> failed = nullptr);
+    // The animation of `path` decoded ahead, so that a getAnimation of it while the
+    // handle lives finds it decoded: for a page that is loaded before it is shown.
+    // Throws rt::FileError as getAnimation does.
+    static std::shared_ptr<rt::ClipAhead> decodeAnimationAhead(const std::string& path);
 };
 
 }  // namespace orv

@@ -36,6 +36,7 @@ void IllustratedPage::load() {
     }
     addContent(*layers[static_cast<std::size_t>(textLayer)]);
     fetchSnapshot();
+    decodeAnimationAhead();
     addFrameBookContainer(orv::PageCommonAssets::Frame512, layers[static_cast<std::size_t>(frameLayer)].get());
     orv::Page::load();
 }
@@ -47,6 +48,7 @@ void IllustratedPage::unload() {
     snapshotLoader = nullptr;
     if (snapshot) snapshot->removeFromParent();
     snapshot = nullptr;
+    animationAhead = nullptr;
     orv::Page::unload();
 }
 
@@ -81,6 +83,16 @@ void IllustratedPage::fetchSnapshot() {
                                                                         : orv::FileUtils::getImage(path, arrived);
     } catch (const std::exception& e) {
         report(e.what());
+    }
+}
+
+// Decoding the animation when the page is shown would hold up the frames of its
+// arrival; a page is loaded a turn or more before it is shown.
+void IllustratedPage::decodeAnimationAhead() {
+    try {
+        animationAhead = orv::FileUtils::decodeAnimationAhead(assets_.animationPath());
+    } catch (const std::exception&) {
+        // Reported by the start's own fetch, as ever.
     }
 }
 

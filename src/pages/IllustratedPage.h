@@ -14,6 +14,7 @@
 #include "pages/CataloguePage.h"
 #include "pages/IllustrationAssets.h"
 #include "pages/IllustrationFit.h"
+#include "runtime/clip/ClipAhead.h"
 #include "runtime/clip/MovieClip.h"
 #include "runtime/display/Events.h"
 
@@ -30,6 +31,8 @@ public:
     // The still picture (a Bitmap, or a one-frame clip when fetched as an animation).
     rt::DisplayObjectPtr snapshot;
     orv::LoaderPtr snapshotLoader;
+    // The animation decoded while the page waits to be shown, until its first start takes it.
+    std::shared_ptr<rt::ClipAhead> animationAhead;
     double snapshotX = 0;
     double snapshotY = 0;
 
@@ -94,6 +97,7 @@ protected:
 
 private:
     void fetchSnapshot();
+    void decodeAnimationAhead();
     void fetchAnimation();
     void snapshot_loaded(const rt::DisplayObjectPtr& content, const orv::LoaderPtr& handle);
     void animation_loaded(const rt::MovieClipPtr& clip, const orv::LoaderPtr& handle);

@@ -1,6 +1,7 @@
 #include "runtime/clip/ClipLoader.h"
 
 #include "runtime/async/AsyncQueue.h"
+#include "runtime/clip/ClipAhead.h"
 #include "runtime/clip/format/ClipBinary.h"
 #include "runtime/clip/format/ClipLimits.h"
 #include "runtime/files/Files.h"
@@ -12,6 +13,10 @@ ClipLoader::ClipLoader(std::string path, Loaded onLoaded, Failed onFailed)
 
 ClipLoaderPtr ClipLoader::load(std::string path, std::vector<std::uint8_t> bytes, Loaded onLoaded, Failed onFailed) {
     auto loader = std::make_shared<ClipLoader>(path, std::move(onLoaded), std::move(onFailed));
+    if (auto ahead = ClipAhead::claim(path, bytes)) {
+        loader->start([ahead] { return ahead->take(); });
+        return loader;
+    }
     auto shared = std::make_shared<std::vector<std::uint8_t>>(std::move(bytes));
     loader->start([shared, path] { return loadClipLibrary(*shared, path); });
     return loader;

@@ -2,6 +2,7 @@
 // and releasing a load before or after it completes.
 #include "ClipTestSupport.h"
 #include "runtime/async/AsyncQueue.h"
+#include "runtime/clip/ClipAhead.h"
 #include "runtime/clip/ClipLoader.h"
 
 namespace {
@@ -75,6 +76,51 @@ TEST_F(Loading, ALoadReleasedBeforeItArrivesNeverCallsBack) {
     EXPECT_EQ(calls, 0);
     EXPECT_FALSE(loader->content());
     EXPECT_TRUE(loader->released());
+}
+
+TEST_F(Loading, ALoadTakesTheLibraryDecodedAheadOfTheSameBytesOnly) {
+    const std::string path = "assets/movieclips/Sample";
+    auto half = sample();
+    half.resize(half.size() / 2);
+    struct Case {
+        const char* what;
+        std::vector<std::uint8_t> ahead, loaded;
+        bool arrives;
+    } cases[] = {
+        {"the same bytes", sample(), sample(), true},
+        {"other bytes under the same path", sample(), half, false},
+        {"the same damaged bytes", half, half, false},
+    };
+    for (auto& c : cases) {
+        auto ahead = rt::ClipAhead::decode(path, c.ahead);
+        rt::MovieClipPtr got;
+        std::vector<std::string> reasons;
+        rt::ClipLoader::load(
+            path, c.loaded, [&](const rt::MovieClipPtr& clip, const rt::ClipLoaderPtr&) { got = clip; },
+            [&](const rt::ClipLoadError& e) { reasons.push_back(e.reason); });
+        nextFrame();
+        EXPECT_EQ(bool(got), c.arrives) << c.what;
+        if (got) {
+            EXPECT_TRUE(got->find("Anime.Anime.Panel")) << c.what;
+        }
+        if (!c.arrives) {
+            // The reason a load of those bytes alone gives.
+            std::vector<std::string> plain;
+            rt::ClipLoader::load(path, c.loaded, {}, [&](const rt::ClipLoadError& e) { plain.push_back(e.reason); });
+            nextFrame();
+            EXPECT_EQ(reasons, plain) << c.what;
+        }
+        // Taken by the load of its bytes; left alone by a load of others.
+        EXPECT_EQ(rt::ClipAhead::claim(path, c.ahead), c.ahead == c.loaded ? nullptr : ahead) << c.what;
+    }
+    // A handle dropped gives its decoding up: nothing is left to claim.
+    rt::ClipAhead::decode(path, sample());
+    EXPECT_EQ(rt::ClipAhead::claim(path, sample()), nullptr);
+    auto kept = rt::ClipAhead::decode(path, sample());
+    auto claimed = rt::ClipAhead::claim(path, sample());
+    EXPECT_EQ(claimed, kept);
+    EXPECT_EQ(rt::ClipAhead::claim(path, sample()), nullptr) << "claimed twice";
+    ASSERT_TRUE(claimed->take());
 }
 
 }  // namespace
