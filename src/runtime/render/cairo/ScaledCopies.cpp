@@ -2,16 +2,28 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "runtime/async/InParallel.h"
 #include "runtime/render/cairo/CairoPaint.h"
 #include "runtime/render/cairo/CairoSurface.h"
+#include "runtime/render/cairo/SpareSurfaces.h"
 #include "runtime/render/raster/Opacity.h"
 
 namespace rt::render {
 
 namespace {
+
+// A copy's pixels: memory of its own (a spare surface's), or the picture's own.
+struct CopyPixels {
+    SurfaceHandle surface;  // ARGB32 for memory of its own
+    BitmapDataPtr picture;
+    const std::uint32_t* data() const { return reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(surface.get())); }
+    int width() const { return cairo_image_surface_get_width(surface.get()); }
+    int height() const { return cairo_image_surface_get_height(surface.get()); }
+    int stridePixels() const { return cairo_image_surface_get_stride(surface.get()) / 4; }
+};
 
 constexpr int kMaxSide = 8192;
 constexpr double kFar = 1 << 24;  // offsets beyond this are not placed by whole pixels
@@ -24,7 +36,7 @@ struct Entry {
     double a = 1, b = 0, c = 0, d = 1, fx = 0, fy = 0;
     // The copy (the picture itself when placed at whole pixels), where its first pixel
     // falls from the offset's whole pixels, and its wholly opaque box.
-    std::shared_ptr<const BitmapData> copy;
+    std::shared_ptr<const CopyPixels> copy;
     int boxX = 0, boxY = 0;
     IntRect opaque;
     std::uint64_t generation = 0, lastFrame = 0;
@@ -79,19 +91,24 @@ bool makeRoom(Copies& all, std::size_t needed) {
 // are the same however many threads there are, so the pixels are too.
 constexpr int kCopyBandRows = 128;
 
-void drawInBands(const BitmapData& picture, bool smoothing, const Matrix& m, BitmapData& copy) {
-    const int bands = (copy.height() + kCopyBandRows - 1) / kCopyBandRows;
+// Each band is cleared first: the memory may be a spare's.
+void drawInBands(const BitmapData& picture, bool smoothing, const Matrix& m, cairo_surface_t* copy) {
+    cairo_surface_flush(copy);
+    const int width = cairo_image_surface_get_width(copy), height = cairo_image_surface_get_height(copy);
+    const int stride = cairo_image_surface_get_stride(copy);
+    unsigned char* data = cairo_image_surface_get_data(copy);
+    const int bands = (height + kCopyBandRows - 1) / kCopyBandRows;
     inParallel(bands, [&](int band) {
-        const int y0 = band * kCopyBandRows, rows = std::min(kCopyBandRows, copy.height() - y0);
-        auto* first = reinterpret_cast<unsigned char*>(copy.data()) + std::ptrdiff_t(y0) * copy.stride();
-        SurfaceHandle surface(
-            cairo_image_surface_create_for_data(first, CAIRO_FORMAT_ARGB32, copy.width(), rows, copy.stride()));
+        const int y0 = band * kCopyBandRows, rows = std::min(kCopyBandRows, height - y0);
+        unsigned char* first = data + std::ptrdiff_t(y0) * stride;
+        std::memset(first, 0, std::size_t(rows) * std::size_t(stride));
+        SurfaceHandle surface(cairo_image_surface_create_for_data(first, CAIRO_FORMAT_ARGB32, width, rows, stride));
         ContextHandle cr(cairo_create(surface.get()));
         paintBitmap(cr.get(), picture, smoothing, Matrix::translation(0, -y0).after(m), 1);
         cr.reset();
         cairo_surface_flush(surface.get());
     });
-    copy.markChanged();
+    cairo_surface_mark_dirty(copy);
 }
 
 }  // namespace
@@ -121,7 +138,7 @@ std::optional<ScaledCopy> scaledCopy(const BitmapDataPtr& picture, bool smoothin
         e.fx = fx;
         e.fy = fy;
         if (m.isTranslationOnly() && fx == 0 && fy == 0) {
-            e.copy = picture;
+            e.copy = std::make_shared<CopyPixels>(CopyPixels{surfaceFor(*picture), picture});
             e.opaque = raster::opaqueBox(picture->data(), picture->width(), picture->height(), picture->stride() / 4);
         } else {
             const Rect dev = Matrix{m.a, m.b, m.c, m.d, fx, fy}.applyToRect({0, 0, double(picture->width()), double(picture->height())});
@@ -132,11 +149,11 @@ std::optional<ScaledCopy> scaledCopy(const BitmapDataPtr& picture, bool smoothin
             if (w > kMaxSide || h > kMaxSide) return std::nullopt;
             e.bytes = std::size_t(w) * std::size_t(h) * 4;
             if (!makeRoom(all, e.bytes)) return std::nullopt;
-            auto copy = std::make_shared<BitmapData>(int(w), int(h), true, 0);
-            drawInBands(*picture, smoothing, {m.a, m.b, m.c, m.d, fx - x0, fy - y0}, *copy);
+            auto copy = std::make_shared<CopyPixels>(CopyPixels{spareSurface(int(w), int(h)), nullptr});
+            drawInBands(*picture, smoothing, {m.a, m.b, m.c, m.d, fx - x0, fy - y0}, copy->surface.get());
             e.boxX = int(x0);
             e.boxY = int(y0);
-            e.opaque = raster::opaqueBox(copy->data(), copy->width(), copy->height(), copy->stride() / 4);
+            e.opaque = raster::opaqueBox(copy->data(), copy->width(), copy->height(), copy->stridePixels());
             e.copy = std::move(copy);
             all.bytes += e.bytes;
         }
@@ -151,14 +168,14 @@ std::optional<ScaledCopy> scaledCopy(const BitmapDataPtr& picture, bool smoothin
     const Entry& e = *found;
     ScaledCopy out;
     out.pixels = e.copy->data();
-    out.stridePixels = e.copy->stride() / 4;
+    out.stridePixels = e.copy->stridePixels();
     out.width = e.copy->width();
     out.height = e.copy->height();
     out.x = int(px) + e.boxX;
     out.y = int(py) + e.boxY;
     if (e.opaque.width > 0 && e.opaque.height > 0) out.opaque = {out.x + e.opaque.x, out.y + e.opaque.y, e.opaque.width, e.opaque.height};
     out.keep = e.copy;
-    out.bitmap = e.copy.get();
+    out.surface = e.copy->surface.get();
     out.generation = e.generation;
     return out;
 }

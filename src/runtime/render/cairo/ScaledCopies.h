@@ -8,6 +8,8 @@
 // lives with the same pixels, within kIdleScaledCopiesBudget: pages share backgrounds
 // and a frame at the same placement, and a page arriving would otherwise filter them
 // anew. Beyond it, the idle copies drawn again least often after a pause go first.
+#include <cairo.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -31,7 +33,7 @@ struct ScaledCopy {
     // they are (a copy made again has a new generation).
     std::shared_ptr<const void> keep;
     std::uint64_t generation = 0;
-    const BitmapData* bitmap = nullptr;  // the same pixels, as a picture
+    cairo_surface_t* surface = nullptr;  // a Cairo view of the same pixels
 };
 
 // `picture` drawn through `m` (picture pixels to target pixels) with or without

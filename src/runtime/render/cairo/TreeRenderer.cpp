@@ -193,9 +193,8 @@ bool TreeRenderer::paintCopy(const Bitmap& b, const Matrix& m, double alpha) {
         return false;
     const auto copy = scaledCopy(b.bitmapData(), b.smoothing(), m);
     if (!copy) return false;
-    SurfaceHandle s = surfaceFor(*copy->bitmap);
     cairo_identity_matrix(cr_);
-    cairo_set_source_surface(cr_, s.get(), copy->x, copy->y);
+    cairo_set_source_surface(cr_, copy->surface, copy->x, copy->y);
     cairo_pattern_set_filter(cairo_get_source(cr_), CAIRO_FILTER_NEAREST);
     cairo_new_path(cr_);
     cairo_rectangle(cr_, copy->x, copy->y, copy->width, copy->height);
