@@ -31,6 +31,9 @@ struct LastFrame {
     std::vector<std::vector<raster::Run>> covers;
     std::vector<std::vector<std::uint32_t>> coverRow;
     std::vector<CairoPart> parts;
+    // The screen under the curtain the last frame laid, where it lays it.
+    std::vector<std::uint32_t> under;
+    bool underKept = false;
     // Spans of items two frames back, kept for their memory.
     std::vector<ItemSpans> spareSpans;
     std::vector<std::vector<raster::Run>> spareCovers;
@@ -78,6 +81,8 @@ DirectFrame::~DirectFrame() {
     lastPlacements() = std::move(placements_);
     LastFrame& last = lastFrame();
     last.valid = spansFound_ && !cairoUnknown_ && background_.has_value();
+    last.underKept = last.valid && underKept_;
+    if (curtain_ == std::size_t(-1)) std::vector<std::uint32_t>().swap(last.under);  // no curtain: its 8 MB go
     spare(last.spans, last.spareSpans);
     spare(last.covers, last.spareCovers);
     spare(last.coverRow, last.spareCoverRows);
@@ -202,12 +207,18 @@ void DirectFrame::findSpans() {
         spans.rowStart.back() = std::uint32_t(spans.spans.size());
         if (item.cover) coverRow_[i].back() = std::uint32_t(covers_[i].size());
     }
+    curtain_ = std::size_t(-1);
+    if (n > 0 && std::holds_alternative<raster::VeilPainter>(items_.back().painter) && !items_.back().cover &&
+        (parts_.empty() || parts_.back().itemsBefore < n))
+        curtain_ = n - 1;
     findDamage();
 }
 
 void DirectFrame::findDamage() {
     damage_.assign(std::size_t(height()), {0, width()});
-    const LastFrame& last = lastFrame();
+    LastFrame& last = lastFrame();
+    if (curtain_ != std::size_t(-1)) last.under.resize(std::size_t(width()) * std::size_t(height()));
+    underKept_ = curtain_ != std::size_t(-1);  // the whole screen is painted: so is all under the curtain
     // The screen must hold exactly what the last frame left, drawn from the same
     // kind of items and Cairo parts; a Cairo drawing not known again repaints the
     // whole frame.
@@ -220,7 +231,12 @@ void DirectFrame::findDamage() {
     for (std::size_t j = 0; j < before.size(); ++j) before[j] = &last.spans[j];
     for (std::size_t i = 0; i < items_.size(); ++i)
         if (reused_[i]) before[std::size_t(itemMatch_[i])] = &spans_[i];
-    damagedRows(last.items, before, items_, spans_, itemMatch_, reused_, damage_);
+    // The same curtain laid over a kept screen: what it covers is worked out apart.
+    const bool sameCurtain = curtain_ != std::size_t(-1) && itemMatch_[curtain_] == int(last.items.size()) - 1 &&
+                             reused_[curtain_] && std::holds_alternative<raster::VeilPainter>(last.items.back().painter);
+    const bool underWasKept = sameCurtain && last.underKept;
+    damagedRows(last.items, before, items_, spans_, itemMatch_, reused_, damage_,
+                underWasKept ? curtain_ : std::size_t(-1));
     auto damageBox = [&](const IntRect& b) {
         for (int y = std::max(b.y, 0); y < std::min(b.y + b.height, height()); ++y) {
             raster::Run& d = damage_[std::size_t(y)];
@@ -250,11 +266,63 @@ void DirectFrame::findDamage() {
     }
     for (std::size_t j = 0; j < last.parts.size(); ++j)
         if (!kept[j]) damageBox(last.parts[j].box);
+    if (curtain_ == std::size_t(-1)) return;
+    auto curtainRows = [&] {
+        for (int y = items_[curtain_].region.rowBegin; y < items_[curtain_].region.rowEnd; ++y) {
+            raster::Run& d = damage_[std::size_t(y)];
+            const raster::Run c = rowDifference({}, {}, spans_[curtain_].row(y), spans_[curtain_].rowPixels(y), false);
+            if (c.begin < c.end) d = d.begin < d.end ? raster::Run{std::min(d.begin, c.begin), std::max(d.end, c.end)} : c;
+        }
+    };
+    if (underWasKept) {
+        const bool nothingUnder =
+            std::all_of(damage_.begin(), damage_.end(), [](const raster::Run& d) { return d.begin >= d.end; });
+        // Nothing under it changed: the kept screen is still what lies there.
+        if (nothingUnder) {
+            if (sameContent(last.items.back(), items_[curtain_])) return;
+            curtainOnly_ = true;
+            curtainRows();
+            return;
+        }
+        // What changed under it is kept again as it is painted.
+        if (!sameContent(last.items.back(), items_[curtain_])) curtainRows();
+        return;
+    }
+    // Kept afresh only where this frame paints all the curtain covers.
+    for (int y = items_[curtain_].region.rowBegin; y < items_[curtain_].region.rowEnd && underKept_; ++y) {
+        const raster::Run& d = damage_[std::size_t(y)];
+        const raster::Run c = rowDifference({}, {}, spans_[curtain_].row(y), spans_[curtain_].rowPixels(y), false);
+        underKept_ = c.begin >= c.end || (d.begin <= c.begin && d.end >= c.end);
+    }
+}
+
+void DirectFrame::keepUnder(int y, raster::Run d) {
+    const std::uint32_t* row = target_.data() + std::ptrdiff_t(y) * (target_.stride() / 4);
+    std::copy(row + d.begin, row + d.end, lastFrame().under.data() + std::ptrdiff_t(y) * width() + d.begin);
+}
+
+void DirectFrame::layCurtainOnly() {
+    const DirectItem& curtain = items_[curtain_];
+    const std::uint32_t* under = lastFrame().under.data();
+    for (int y = curtain.region.rowBegin; y < curtain.region.rowEnd; ++y) {
+        const raster::Run& d = damage_[std::size_t(y)];
+        if (d.begin >= d.end) continue;
+        std::uint32_t* row = target_.data() + std::ptrdiff_t(y) * (target_.stride() / 4);
+        std::copy(under + std::ptrdiff_t(y) * width() + d.begin, under + std::ptrdiff_t(y) * width() + d.end, row + d.begin);
+        coveredFrom(items_.size(), y, covered_);
+        std::visit([&](const auto& p) { paintRow(spans_[curtain_], covered_, p, y); }, curtain.painter);
+    }
 }
 
 void DirectFrame::clipCairo(cairo_t* cr) {
     if (!cairoDraws_) return;
     if (!spansFound_) findSpans();
+    if (curtainOnly_) {  // Cairo's parts all lie under the kept screen
+        cairo_new_path(cr);
+        cairo_rectangle(cr, 0, 0, 0, 0);
+        cairo_clip(cr);
+        return;
+    }
     bool whole = true;
     for (const raster::Run& d : damage_) whole = whole && d.begin <= 0 && d.end >= width();
     if (whole) return;
@@ -310,6 +378,13 @@ void DirectFrame::paint(const DirectItem& item) {
     if (first < paintedEnd_) return;
     if (!spansFound_) findSpans();
     cairo_surface_flush(surface_);
+    if (curtainOnly_) {
+        backgroundDue_ = false;
+        paintedEnd_ = groupEnd_[first];
+        if (curtain_ >= first && curtain_ < paintedEnd_) layCurtainOnly();
+        cairo_surface_mark_dirty(surface_);
+        return;
+    }
     // The background waits for the first group when nothing is drawn between them,
     // so each row is fetched and its covers merged once for both.
     const bool withBackground = backgroundDue_ && first == 0;
@@ -340,6 +415,7 @@ void DirectFrame::paint(const DirectItem& item) {
         for (std::size_t i = first; i < end; ++i) {
             const std::size_t from = coveredAt_[i - first], to = i == first ? coveredRuns_.size() : coveredAt_[i - first - 1];
             const std::span<const raster::Run> covered(coveredRuns_.data() + from, to - from);
+            if (i == curtain_) keepUnder(y, d);
             std::visit([&](const auto& p) { paintRow(spans_[i], covered, p, y); }, items_[i].painter);
         }
     }
@@ -362,6 +438,7 @@ void DirectFrame::fillBackground(int y, std::span<const raster::Run> covered) {
 void DirectFrame::paintBackground(std::uint32_t rgb) {
     background_ = rgb;
     if (!spansFound_) findSpans();
+    if (curtainOnly_) return;
     if (!items_.empty() && !cairoBeforeItems_) {
         backgroundDue_ = true;
         return;

@@ -32,7 +32,7 @@ struct DirectItem {
     // Where within the region every pixel is replaced (target pixels); none when
     // the painter lays anything over what is there.
     std::optional<IntRect> cover;
-    std::variant<raster::CopyPainter, raster::SamplePainter, raster::GradientPainter> painter;
+    std::variant<raster::CopyPainter, raster::SamplePainter, raster::GradientPainter, raster::VeilPainter> painter;
     // The pixels the painter reads, kept alive while the next frame compares its
     // items with these, and their version.
     std::shared_ptr<const void> source;
@@ -146,6 +146,13 @@ private:
     std::vector<std::vector<std::uint32_t>> coverRow_;  // per item with a cover: rows' first run, height + 1 entries
     std::vector<bool> reused_;                          // per item: cut as in the last frame, its spans taken from it
     std::vector<int> itemMatch_, partMatch_;            // per item and part: the same one's index in the last frame, or -1
+    // A curtain laid over all else (the last item, one colour): the screen under it is
+    // kept as it is painted, and while nothing under it changes, only the curtain is
+    // laid again over the kept screen.
+    std::size_t curtain_ = std::size_t(-1);
+    bool curtainOnly_ = false, underKept_ = false;
+    void keepUnder(int y, raster::Run d);
+    void layCurtainOnly();
 };
 
 }  // namespace rt::render

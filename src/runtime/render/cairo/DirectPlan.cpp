@@ -51,6 +51,17 @@ const Graphics::Command* gradientRect(const Graphics& g, const Graphics::Command
     return &cmds[1];
 }
 
+// A rectangle filled with one colour and nothing else.
+const Graphics::Command* solidRect(const Graphics& g, const Graphics::Command*& fill) {
+    const auto& cmds = g.commands();
+    if (cmds.size() < 2 || cmds.size() > 3) return nullptr;
+    if (cmds[0].op != Graphics::Command::Op::BeginFill || cmds[1].op != Graphics::Command::Op::Rect) return nullptr;
+    if (cmds.size() == 3 && cmds[2].op != Graphics::Command::Op::EndFill) return nullptr;
+    if (cmds[0].fill.kind != Fill::Kind::Solid) return nullptr;
+    fill = &cmds[0];
+    return &cmds[1];
+}
+
 const Graphics* leafGraphics(const DisplayObject& o) {
     if (const auto* sh = dynamic_cast<const Shape*>(&o)) return &sh->graphics();
     if (const auto* sp = dynamic_cast<const Sprite*>(&o); sp && sp->numChildren() == 0) return &sp->graphics();
@@ -261,6 +272,23 @@ bool TreeRenderer::planItem(const DisplayObject& o, const Matrix& m, double alph
     }
     const Graphics* g = leafGraphics(o);
     const Graphics::Command* fill = nullptr;
+    if (const Graphics::Command* solid = g ? solidRect(*g, fill) : nullptr; solid && o.blendMode() == BlendMode::Normal &&
+                                                                                       !o.hasClipPolygon()) {
+        // Only on whole pixels: there Cairo covers every pixel wholly or not at all, and
+        // laying the colour over is what it does (a curtain over the screen).
+        const Rect r = m.applyToRect({solid->a, solid->b, solid->c, solid->d});
+        if (m.b == 0 && m.c == 0 && r.x == std::floor(r.x) && r.y == std::floor(r.y) && r.right() == std::floor(r.right()) &&
+            r.bottom() == std::floor(r.bottom()) && std::abs(r.x) < 1e6 && std::abs(r.y) < 1e6 && r.width < 1e6 &&
+            r.height < 1e6) {
+            const raster::VeilPainter veil{raster::cairoSolidColor(fill->fill.color, fill->fill.alpha * alpha)};
+            if ((veil.color >> 24) == 0) return true;  // Cairo lays nothing
+            DirectItem item{&o, regionFor(o, quadOf({}, r.x, r.y, r.width, r.height), frame), std::nullopt, veil, nullptr, 0};
+            if ((veil.color >> 24) == 255) item.cover = IntRect{int(r.x), int(r.y), int(r.width), int(r.height)};
+            frame.add(std::move(item));
+            return true;
+        }
+        return false;
+    }
     const Graphics::Command* rect = g ? gradientRect(*g, fill) : nullptr;
     if (!rect || (o.blendMode() != BlendMode::Normal && o.blendMode() != BlendMode::Darken)) return false;
     // Device pixel -> the gradient's unit square, whose x runs -819.2..819.2.

@@ -20,6 +20,7 @@ bool samePainter(const raster::SamplePainter& a, const raster::SamplePainter& b)
     return a.pixels == b.pixels && a.width == b.width && a.height == b.height && a.stridePixels == b.stridePixels &&
            a.toPicture == b.toPicture && a.bilinear == b.bilinear;
 }
+bool samePainter(const raster::VeilPainter& a, const raster::VeilPainter& b) { return a.color == b.color; }
 bool samePainter(const raster::GradientPainter& a, const raster::GradientPainter& b) {
     return a.tx == b.tx && a.ty == b.ty && a.t0 == b.t0 && a.darken == b.darken && a.colors == b.colors;
 }
@@ -130,7 +131,8 @@ std::vector<int> matchDrawing(const std::vector<DrawnThing>& before, const std::
 
 void damagedRows(const std::vector<DirectItem>& before, const std::vector<const ItemSpans*>& beforeSpans,
                  const std::vector<DirectItem>& items, const std::vector<ItemSpans>& spans,
-                 const std::vector<int>& match, const std::vector<bool>& sameCut, std::vector<raster::Run>& rows) {
+                 const std::vector<int>& match, const std::vector<bool>& sameCut, std::vector<raster::Run>& rows,
+                 std::size_t leaveOut) {
     for (raster::Run& r : rows) r = {0, 0};
     auto add = [](raster::Run& r, raster::Run d) {
         if (d.begin >= d.end) return;
@@ -144,6 +146,10 @@ void damagedRows(const std::vector<DirectItem>& before, const std::vector<const 
     };
     std::vector<bool> kept(before.size(), false);
     for (std::size_t i = 0; i < items.size(); ++i) {
+        if (i == leaveOut) {
+            if (match[i] >= 0) kept[std::size_t(match[i])] = true;
+            continue;
+        }
         if (match[i] < 0) {
             whole(items[i], spans[i]);
             continue;

@@ -37,9 +37,11 @@ std::vector<int> matchDrawing(const std::vector<DrawnThing>& before, const std::
 // Per row of the frame, the pixels [begin, end) where `items` paint differently
 // from `before`, the items of the frame before: item i is before[match[i]] (-1 when
 // new; items of `before` matched by none are gone). An item marked `sameCut` has the
-// spans it had before: alike, it paints nothing differently.
+// spans it had before: alike, it paints nothing differently. Item `leaveOut` (and
+// the one it was) is left to the caller.
 void damagedRows(const std::vector<DirectItem>& before, const std::vector<const ItemSpans*>& beforeSpans,
                  const std::vector<DirectItem>& items, const std::vector<ItemSpans>& spans,
-                 const std::vector<int>& match, const std::vector<bool>& sameCut, std::vector<raster::Run>& rows);
+                 const std::vector<int>& match, const std::vector<bool>& sameCut, std::vector<raster::Run>& rows,
+                 std::size_t leaveOut = std::size_t(-1));
 
 }  // namespace rt::render

@@ -227,6 +227,44 @@ std::uint32_t over(std::uint32_t d, std::uint32_t s) {
 
 void SolidPainter::fill(std::uint32_t* row, int, int x0, int x1) const { std::fill(row + x0, row + x1, color); }
 
+void VeilPainter::fill(std::uint32_t* row, int, int x0, int x1) const {
+    const std::uint32_t ia = 255 - (color >> 24);
+    if (ia == 0) {
+        std::fill(row + x0, row + x1, color);
+        return;
+    }
+    const std::uint32_t rb = color & 0x00FF00FF, ag = (color >> 8) & 0x00FF00FF;
+#if defined(__SSE2__)
+    // Four pixels a step, rounded as the one-pixel loop rounds.
+    const __m128i zero = _mm_setzero_si128(), half = _mm_set1_epi16(128), scale = _mm_set1_epi16(short(ia));
+    const __m128i add = _mm_set1_epi32(int(color));
+    auto times = [&](__m128i d) {
+        const __m128i t = _mm_add_epi16(_mm_mullo_epi16(d, scale), half);
+        return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+    };
+    for (; x0 + 4 <= x1; x0 += 4) {
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x0));
+        const __m128i out = _mm_packus_epi16(times(_mm_unpacklo_epi8(d, zero)), times(_mm_unpackhi_epi8(d, zero)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(row + x0), _mm_add_epi8(out, add));
+    }
+#endif
+    // Premultiplied: a channel never passes its alpha, so the sums stay within a byte.
+    for (int x = x0; x < x1; ++x) {
+        const std::uint32_t d = row[x];
+        row[x] = (rb + mulPair255(d & 0x00FF00FF, ia)) | ((ag + mulPair255((d >> 8) & 0x00FF00FF, ia)) << 8);
+    }
+}
+
+void VeilPainter::blend(std::uint32_t* row, int, int x, unsigned c) const { row[x] = over(row[x], scaled256(color, c)); }
+
+std::uint32_t cairoSolidColor(std::uint32_t rgb, double alpha) {
+    // Cairo keeps a colour as 16-bit premultiplied channels; its fills take their top bytes.
+    const double a = std::clamp(alpha, 0.0, 1.0);
+    auto channel = [&](double v) { return std::uint32_t(std::uint16_t(v * 65535.0 + 0.5)) >> 8; };
+    return channel(a) << 24 | channel(((rgb >> 16) & 255) / 255.0 * a) << 16 | channel(((rgb >> 8) & 255) / 255.0 * a) << 8 |
+           channel((rgb & 255) / 255.0 * a);
+}
+
 void CopyPainter::fill(std::uint32_t* row, int y, int x0, int x1) const {
     int c0 = x1, c1 = x1;  // the part to copy
     if (y >= opaque.y && y < opaque.y + opaque.height) {

@@ -29,6 +29,15 @@ struct SolidPainter {
 // Premultiplied s over d.
 std::uint32_t over(std::uint32_t d, std::uint32_t s);
 
+// One colour laid over what is there (a curtain fading over the screen).
+struct VeilPainter {
+    std::uint32_t color;  // premultiplied
+    void fill(std::uint32_t* row, int, int x0, int x1) const;
+    void blend(std::uint32_t* row, int, int x, unsigned c) const;
+};
+// A colour 0xRRGGBB at opacity alpha, premultiplied to 8 bits as Cairo fills with it.
+std::uint32_t cairoSolidColor(std::uint32_t rgb, double alpha);
+
 // A picture at whole pixels: its pixel (x - dx, y - dy) goes to (x, y). Within
 // `opaque` (target pixels) it is copied; elsewhere laid over what is there.
 struct CopyPainter {
