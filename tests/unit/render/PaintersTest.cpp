@@ -1,4 +1,4 @@
-// The painters' eight-pixels-a-step paths paint exactly what their one-pixel loops paint.
+// The painters' wide-step paths (eight or sixteen pixels) paint exactly what their one-pixel loops paint.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -42,7 +42,7 @@ TEST(Painters, DarkenBandIsTheSameEightPixelsAStep) {
     EXPECT_EQ(paintRows(band, true), paintRows(band, false));
 }
 
-TEST(Painters, DarkenBandIsTheSameEightPixelsAStepAtEverySlant) {
+TEST(Painters, DarkenBandIsTheSameInWideStepsAtEverySlant) {
     GradientPainter band;
     gradientColors({{0xBBAAAA, 0, 0}, {0x353535, 1, 130}, {0x998888, 0, 255}}, 1, band.colors);
     band.darken = true;

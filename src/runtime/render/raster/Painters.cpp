@@ -119,10 +119,6 @@ bool& wideSteps() {
     return on;
 }
 bool hasAvx2() { return wideSteps(); }
-bool hasAvx512() {
-    static const bool has = __builtin_cpu_supports("avx512f");
-    return has && wideSteps();
-}
 
 __attribute__((target("avx2"))) inline __m256i darkenFour256(__m256i d, __m256i s) {
     const __m256i sa = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(s, 0xFF), 0xFF);
@@ -131,34 +127,62 @@ __attribute__((target("avx2"))) inline __m256i darkenFour256(__m256i d, __m256i 
     return _mm256_sub_epi16(d, _mm256_subs_epu16(m, s));
 }
 
-// Where the processor has AVX-512: eight pixels' colours picked at once from the 32
-// table entries they lie within, while the index moves under 31 entries in eight
-// pixels (a band 256 pixels across moves at most 28) and stays inside the table.
-// Returns where it stopped, the index standing there.
-__attribute__((target("avx2,avx512f"))) int darkenPermuted(std::uint32_t* row, int x0, int x1, std::int32_t& ft,
-                                                          std::int32_t dt, const std::uint32_t* colors, int last) {
+bool hasAvx512() {
+    static const bool has = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
+    return has && wideSteps();
+}
+
+// GCC 12's AVX-512 headers set off this warning in their own idiom for a vector
+// left undefined, once inlined.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+__attribute__((target("avx512f,avx512bw"))) inline __m512i darkenEight512(__m512i d, __m512i s) {
+    const __m512i sa = _mm512_shufflehi_epi16(_mm512_shufflelo_epi16(s, 0xFF), 0xFF);
+    const __m512i t = _mm512_add_epi16(_mm512_mullo_epi16(d, sa), _mm512_set1_epi16(128));
+    const __m512i m = _mm512_srli_epi16(_mm512_add_epi16(t, _mm512_srli_epi16(t, 8)), 8);
+    return _mm512_sub_epi16(d, _mm512_subs_epu16(m, s));
+}
+
+// Where the processor has AVX-512: sixteen pixels a step, each eight's colours
+// picked at once from the 32 table entries they lie within, while the index moves
+// under 31 entries in eight pixels (a band 256 pixels across moves at most 28) and
+// stays inside the table. Returns where it stopped, the index standing there.
+__attribute__((target("avx512f,avx512bw"))) int darkenPermuted(std::uint32_t* row, int x0, int x1, std::int32_t& ft,
+                                                              std::int32_t dt, const std::uint32_t* colors, int last) {
     if (std::int64_t(dt < 0 ? -dt : dt) * 7 > (30 << 10) || last < 31) return x0;
-    const __m256i zero = _mm256_setzero_si256(), opaque = _mm256_set1_epi32(int(0xFF000000u));
-    const __m256i half = _mm256_set1_epi32(1 << 9);
-    const __m256i steps = _mm256_mullo_epi32(_mm256_set1_epi32(dt), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+    const __m512i zero = _mm512_setzero_si512(), opaque = _mm512_set1_epi32(int(0xFF000000u));
+    const __m512i half = _mm512_set1_epi32(1 << 9);
+    const __m512i steps =
+        _mm512_mullo_epi32(_mm512_set1_epi32(dt), _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15));
+    // The lowest entry eight pixels from index t reach, kept where 32 entries fit.
+    auto firstOf = [&](std::int64_t t) {
+        return std::min(int(((dt >= 0 ? t : t + std::int64_t(dt) * 7) + (1 << 9)) >> 10), last + 1 - 32);
+    };
     int x = x0;
     std::int32_t t = ft;
-    for (; x + 8 <= x1; x += 8, t += dt * 8) {
-        const std::int64_t lo = dt >= 0 ? t : t + std::int64_t(dt) * 7, hi = dt >= 0 ? t + std::int64_t(dt) * 7 : t;
+    for (; x + 16 <= x1; x += 16, t += dt * 16) {
+        const std::int64_t lo = dt >= 0 ? t : t + std::int64_t(dt) * 15, hi = dt >= 0 ? t + std::int64_t(dt) * 15 : t;
         if (lo < 0 || ((hi + (1 << 9)) >> 10) > last) break;
-        const int first = int((lo + (1 << 9)) >> 10), base = std::min(first, last + 1 - 32);
-        const __m256i index = _mm256_sub_epi32(
-            _mm256_srai_epi32(_mm256_add_epi32(_mm256_add_epi32(_mm256_set1_epi32(t), steps), half), 10), _mm256_set1_epi32(base));
-        const __m512i a = _mm512_loadu_si512(colors + base), b = _mm512_loadu_si512(colors + base + 16);
-        const __m256i c = _mm512_castsi512_si256(_mm512_permutex2var_epi32(a, _mm512_zextsi256_si512(index), b));
-        const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + x));
-        const __m256i l = darkenFour256(_mm256_unpacklo_epi8(d, zero), _mm256_unpacklo_epi8(c, zero));
-        const __m256i h = darkenFour256(_mm256_unpackhi_epi8(d, zero), _mm256_unpackhi_epi8(c, zero));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(row + x), _mm256_or_si256(_mm256_packus_epi16(l, h), opaque));
+        const int b0 = firstOf(t), b1 = firstOf(t + std::int64_t(dt) * 8);
+        const __m512i base = _mm512_mask_blend_epi32(0xFF00, _mm512_set1_epi32(b0), _mm512_set1_epi32(b1));
+        const __m512i index =
+            _mm512_sub_epi32(_mm512_srai_epi32(_mm512_add_epi32(_mm512_add_epi32(_mm512_set1_epi32(t), steps), half), 10), base);
+        const __m512i c0 = _mm512_permutex2var_epi32(_mm512_loadu_si512(colors + b0), index, _mm512_loadu_si512(colors + b0 + 16));
+        const __m512i c1 = _mm512_permutex2var_epi32(_mm512_loadu_si512(colors + b1), index, _mm512_loadu_si512(colors + b1 + 16));
+        const __m512i c = _mm512_mask_blend_epi32(0xFF00, c0, c1);
+        const __m512i d = _mm512_loadu_si512(row + x);
+        const __m512i l = darkenEight512(_mm512_unpacklo_epi8(d, zero), _mm512_unpacklo_epi8(c, zero));
+        const __m512i h = darkenEight512(_mm512_unpackhi_epi8(d, zero), _mm512_unpackhi_epi8(c, zero));
+        _mm512_storeu_si512(row + x, _mm512_or_si512(_mm512_packus_epi16(l, h), opaque));
     }
     ft = t;
     return x;
 }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 // The band's colours looked up a batch ahead (as darkenFour does), then darkening the row.
 __attribute__((target("avx2"))) int darkenEight(std::uint32_t* row, int x0, int x1, std::int32_t& ft, std::int32_t dt,

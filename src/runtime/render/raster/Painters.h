@@ -72,7 +72,7 @@ struct GradientPainter {
     void blend(std::uint32_t* row, int y, int x, unsigned c) const;
 };
 
-// Whether painters take eight pixels a step where the processor can (on by default
+// Whether painters take eight or sixteen pixels a step where the processor can (on by default
 // where it can); returns the setting before. They paint the same pixels either way.
 bool useWideSteps(bool on);
 
