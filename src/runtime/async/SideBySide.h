@@ -1,6 +1,8 @@
 #pragma once
 // Items that do not depend on each other, worked on by a few threads at once: for
 // a batch of pictures to decode, where one thread would take the sum of their times.
+// For work off the main thread: it starts threads of its own, so it never holds the
+// helpers that rt::inParallel keeps for the work a frame waits for.
 #include <algorithm>
 #include <atomic>
 #include <cstddef>
