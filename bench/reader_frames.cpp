@@ -80,6 +80,14 @@ int main(int argc, char** argv) {
                 quantile(all, 0.5) / m, quantile(all, 0.99) / m, quantile(all, 1.0) / m, m * 1e3);
     std::printf("reader frames: %zu frames, %ld over 16.7 ms, %ld over 33.3 ms, worst %.1f ms\n", all.size(),
                 long(over(1.0 / 60)), long(over(1.0 / 30)), quantile(all, 1.0) * 1e3);
+    // The main thread's steps alone (queue completions, clips, listeners, sounds...), to
+    // tell their share from the drawing's.
+    std::vector<double> steps;
+    for (const TimedFrame& f : timedFrames()) steps.push_back(f.time.steps);
+    const double stepsOver = 20 * m;
+    std::printf("reader steps: p99 %.3g, worst %.3g memcpy frames; %ld frames with steps over 20 memcpy frames\n",
+                quantile(steps, 0.99) / m, quantile(steps, 1.0) / m,
+                long(std::count_if(steps.begin(), steps.end(), [&](double s) { return s > stepsOver; })));
     std::printf("reader state at the end: %.400s\n", stateAtEnd.c_str());
     // The worst frames, to tell what they are: READER_FRAMES_WORST=N lists N of them.
     auto worst = timedFrames();
