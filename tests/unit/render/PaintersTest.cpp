@@ -1,6 +1,7 @@
 // The painters' wide-step paths (eight or sixteen pixels) paint exactly what their one-pixel loops paint.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -65,5 +66,19 @@ TEST(Painters, NearestSamplesOfATurnedPictureAreTheSameEightPixelsAStep) {
     // Turned and scaled, running off the picture's edges (clamped there).
     const Matrix toPicture = Matrix::rotationRadians(0.35).after(Matrix::scaling(0.31, 0.29)).after(Matrix::translation(-8, 3));
     const SamplePainter p{picture->data(), picture->width(), picture->height(), picture->stride() / 4, toPicture, false};
+    EXPECT_EQ(paintRows(p, true), paintRows(p, false));
+}
+
+TEST(Painters, PicturesWithHolesAreLaidOverTheSameEightPixelsAStep) {
+    // Clear, opaque and translucent pixels in runs of every length, over a picture.
+    std::vector<std::uint32_t> pixels(std::size_t(W) * 40);
+    std::uint32_t seed = 7;
+    for (std::size_t i = 0; i < pixels.size(); ++i) {
+        seed = seed * 1103515245u + 12345u;
+        const std::uint32_t kind = (seed >> 28) % 4, a = (seed >> 8) & 255;
+        const std::uint32_t c = std::min(a, (seed >> 16) & 255);  // premultiplied: no channel above alpha
+        pixels[i] = kind == 0 || (i / 9) % 3 == 0 ? 0u : kind == 1 || (i / 13) % 4 == 1 ? 0xFF000000u | (seed & 0xFFFFFF) : (a << 24) | (c << 16) | ((c / 2) << 8) | (c / 3);
+    }
+    const CopyPainter p{pixels.data(), W, 0, 0, {}};
     EXPECT_EQ(paintRows(p, true), paintRows(p, false));
 }

@@ -53,15 +53,6 @@ inline std::uint32_t darkenOver(std::uint32_t d, std::uint32_t s) {
 
 std::uint32_t scaled256(std::uint32_t s, unsigned c) { return lerp256(0, s, c); }
 
-// src over row on [x0, x1). Pictures with holes (a frame, text) are mostly clear
-// pixels: those are passed over, and opaque ones copied.
-void overRun(std::uint32_t* row, const std::uint32_t* src, int x0, int x1) {
-    for (int x = x0; x < x1; ++x) {
-        const std::uint32_t s = src[x];
-        if (s == 0) continue;
-        row[x] = (s >> 24) == 255 ? s : over(row[x], s);
-    }
-}
 
 #if defined(__SSE2__)
 // darkenOver for two pixels spread to 16-bit channels (the same arithmetic).
@@ -226,6 +217,51 @@ __attribute__((target("avx2"))) int sampleEight(std::uint32_t* row, int x0, int 
     return x;
 }
 #endif
+
+#if defined(GW_AVX2_PATHS)
+// src over row, eight pixels a step: eight clear ones passed over, eight opaque ones
+// copied, others mixed channel by channel as over() does.
+// d * a / 255 rounded as mul255, for sixteen channels spread to 16 bits.
+__attribute__((target("avx2"))) inline __m256i mul255Sixteen(__m256i d, __m256i a) {
+    const __m256i t = _mm256_add_epi16(_mm256_mullo_epi16(d, a), _mm256_set1_epi16(128));
+    return _mm256_srli_epi16(_mm256_add_epi16(t, _mm256_srli_epi16(t, 8)), 8);
+}
+
+__attribute__((target("avx2"))) int overEight(std::uint32_t* row, const std::uint32_t* src, int x0, int x1) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i alpha = _mm256_set1_epi32(int(0xFF000000u));
+    int x = x0;
+    for (; x + 8 <= x1; x += 8) {
+        const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + x));
+        if (_mm256_testz_si256(s, s)) continue;
+        if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_and_si256(s, alpha), alpha)) == -1) {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(row + x), s);
+            continue;
+        }
+        const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + x));
+        // 255 - alpha in each byte of its pixel.
+        const __m256i ia = _mm256_mullo_epi32(_mm256_sub_epi32(_mm256_set1_epi32(255), _mm256_srli_epi32(s, 24)),
+                                              _mm256_set1_epi32(0x01010101));
+        const __m256i lo = mul255Sixteen(_mm256_unpacklo_epi8(d, zero), _mm256_unpacklo_epi8(ia, zero));
+        const __m256i hi = mul255Sixteen(_mm256_unpackhi_epi8(d, zero), _mm256_unpackhi_epi8(ia, zero));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(row + x), _mm256_adds_epu8(s, _mm256_packus_epi16(lo, hi)));
+    }
+    return x;
+}
+#endif
+
+// src over row on [x0, x1). Pictures with holes (a frame, text) are mostly clear
+// pixels: those are passed over, and opaque ones copied.
+void overRun(std::uint32_t* row, const std::uint32_t* src, int x0, int x1) {
+#if defined(GW_AVX2_PATHS)
+    if (hasAvx2()) x0 = overEight(row, src, x0, x1);
+#endif
+    for (int x = x0; x < x1; ++x) {
+        const std::uint32_t s = src[x];
+        if (s == 0) continue;
+        row[x] = (s >> 24) == 255 ? s : over(row[x], s);
+    }
+}
 
 }  // namespace
 
