@@ -57,6 +57,13 @@ T fromSpare(std::vector<T>& pool) {
     return v;
 }
 
+// Rows hold a handful of spans and runs: appended one by one, inline, rather than
+// through a memmove call each.
+template <class T>
+void append(std::vector<T>& to, const T* from, const T* end) {
+    for (; from != end; ++from) to.push_back(*from);
+}
+
 bool sameSides(const std::vector<raster::Side>& a, const std::vector<raster::Side>& b) {
     return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const raster::Side& p, const raster::Side& q) {
         return p.top == q.top && p.bottom == q.bottom && p.x == q.x && p.y == q.y && p.slope == q.slope &&
@@ -192,7 +199,7 @@ void DirectFrame::findSpans() {
                 continue;
             }
             const auto& row = rows_.of(item.region, y);
-            spans.spans.insert(spans.spans.end(), row.begin(), row.end());
+            append(spans.spans, row.data(), row.data() + row.size());
             for (const raster::Span& s : row) spans.pixels.push_back(raster::pixelsOf(s, width()));
             if (!item.cover) continue;
             coverRow_[i][std::size_t(y)] = std::uint32_t(covers_[i].size());
@@ -358,7 +365,7 @@ void DirectFrame::coveredFrom(std::size_t from, int y, std::vector<raster::Run>&
     for (std::size_t i = from; i < items_.size(); ++i) {
         if (coverRow_[i].empty()) continue;
         const auto* runs = covers_[i].data();
-        out.insert(out.end(), runs + coverRow_[i][std::size_t(y)], runs + coverRow_[i][std::size_t(y) + 1]);
+        append(out, runs + coverRow_[i][std::size_t(y)], runs + coverRow_[i][std::size_t(y) + 1]);
     }
     raster::sortAndMerge(out);
 }
@@ -369,7 +376,7 @@ void DirectFrame::addCovers(std::size_t i, int y, std::vector<raster::Run>& out)
     const auto b = coverRow_[i][std::size_t(y)], e = coverRow_[i][std::size_t(y) + 1];
     if (b == e) return;
     const bool after = out.empty() || runs[b].begin > out.back().end;  // mostly they come in order
-    out.insert(out.end(), runs + b, runs + e);
+    append(out, runs + b, runs + e);
     if (!after) raster::sortAndMerge(out);
 }
 
@@ -407,7 +414,7 @@ void DirectFrame::paint(const DirectItem& item) {
         coveredRuns_.clear();
         for (std::size_t i = end; i-- > first;) {
             coveredAt_[i - first] = coveredRuns_.size();
-            coveredRuns_.insert(coveredRuns_.end(), covered_.begin(), covered_.end());
+            append(coveredRuns_, covered_.data(), covered_.data() + covered_.size());
             addCovers(i, y, covered_);
         }
         // Now covered_ holds what every item leaves alone: the background fills the rest.
