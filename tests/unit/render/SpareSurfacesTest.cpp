@@ -14,14 +14,14 @@ using namespace rt;
 
 namespace {
 
-constexpr int W = 90, H = 400;  // a few bands high
+constexpr int W = 600, H = 500;  // a few bands high, and large enough to be kept
 
 // A screen-filling red picture, let go of once drawn.
 void drawAndForgetARedPicture() {
     Stage stage{W, H};
     auto red = make<Shape>();
     red->graphics().beginFill(0xFF0000);
-    red->graphics().drawRect(-5, -5, W + 10, H + 10);
+    red->graphics().drawRect(-50, -50, W + 100, H + 100);
     auto holder = make<Sprite>();
     holder->addChild(red);
     holder->setCacheAsBitmap(true);
@@ -35,6 +35,7 @@ void drawAndForgetARedPicture() {
 }  // namespace
 
 TEST(SpareSurfaces, APictureInMemoryAnotherGaveBackShowsNothingOfIt) {
+    const bool wasAhead = render::makeSparesAhead(false);  // only the red picture's memory to take
     for (const bool ahead : {false, true}) {
         drawAndForgetARedPicture();
         const std::size_t spare = render::spareSurfaceBytes();
@@ -43,8 +44,8 @@ TEST(SpareSurfaces, APictureInMemoryAnotherGaveBackShowsNothingOfIt) {
         stage.setBackgroundColor(0x203040);
         auto outline = make<Shape>();  // its middle is clear: the red would show there
         outline->graphics().lineStyle(2, 0xFFFFFF);
-        // Each time a little larger: only the red picture's memory fits it.
-        const double grow = ahead ? 1 : 0;
+        // The second time larger: only the red picture's memory fits it, not the first outline's.
+        const double grow = ahead ? 40 : 0;
         outline->graphics().drawRect(-grow, -grow, W + 2 * grow, H + 2 * grow);
         auto holder = make<Sprite>();
         holder->addChild(outline);
@@ -71,4 +72,6 @@ TEST(SpareSurfaces, APictureInMemoryAnotherGaveBackShowsNothingOfIt) {
             }
         EXPECT_LE(worst, 2) << (ahead ? "drawn ahead" : "drawn at once");
     }
+    render::makeSparesAhead(wasAhead);
 }
+

@@ -1,9 +1,12 @@
 #include "runtime/render/cairo/SpareSurfaces.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 namespace rt::render {
@@ -26,8 +29,12 @@ Spares& spares() {
     return *s;
 }
 
+constexpr std::size_t kBlockStep = 64 * 1024;
+constexpr std::size_t kSmallestSpare = 1024 * 1024;
+
 void giveBack(void* data) {
     std::unique_ptr<Block> block(static_cast<Block*>(data));
+    if (block->bytes < kSmallestSpare) return;  // cheap to make again
     Spares& s = spares();
     const std::lock_guard<std::mutex> hold(s.lock);
     s.bytes += block->bytes;
@@ -39,6 +46,31 @@ void giveBack(void* data) {
 }
 
 const cairo_user_data_key_t kBlockKey{};
+
+// After memory of a large size had to be made new, another block of it is made on a
+// thread of its own, every page touched, for the next picture of that size (a page's
+// next page comes with pictures of the same sizes). One at a time, within the budget.
+std::atomic<bool> aheadOn{true};
+
+void makeOneAhead(std::size_t bytes) {
+    static std::atomic<bool> making{false};
+    if (!aheadOn || making.exchange(true)) return;
+    std::thread([bytes] {
+        Block block;
+        block.pixels.reset(new std::uint32_t[bytes / 4]);
+        std::memset(block.pixels.get(), 0, bytes);
+        block.bytes = bytes;
+        Spares& s = spares();
+        {
+            const std::lock_guard<std::mutex> hold(s.lock);
+            if (s.bytes + bytes <= kSpareSurfaceBytes) {
+                s.bytes += bytes;
+                s.blocks.push_back(std::move(block));
+            }
+        }
+        making = false;
+    }).detach();
+}
 
 }  // namespace
 
@@ -60,8 +92,11 @@ SurfaceHandle spareSurface(int width, int height) {
         s.blocks.erase(best);
     } else {
         hold.unlock();
-        block->pixels.reset(new std::uint32_t[needed / 4]);
-        block->bytes = needed;
+        // A little room to spare: pictures of one page and the next differ by a few rows.
+        const std::size_t bytes = (needed + needed / 32 + kBlockStep - 1) / kBlockStep * kBlockStep;
+        block->pixels.reset(new std::uint32_t[bytes / 4]);
+        block->bytes = bytes;
+        if (bytes >= kSmallestSpare) makeOneAhead(bytes);
     }
     SurfaceHandle surface(cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(block->pixels.get()),
                                                               CAIRO_FORMAT_ARGB32, width, height, stride));
@@ -71,6 +106,8 @@ SurfaceHandle spareSurface(int width, int height) {
     block.release();  // the surface gives it back
     return surface;
 }
+
+bool makeSparesAhead(bool on) { return aheadOn.exchange(on); }
 
 std::size_t spareSurfaceBytes() {
     Spares& s = spares();
