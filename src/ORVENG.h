@@ -134,6 +134,7 @@ private:
     void beginDrag(double touchX, double touchY);
     void dragStep();
     void prepareTurnPictures();
+    void prepareUnderCurtain();
     void onTouchUpAnywhere(rt::Event& e);
     void onKey(rt::Event& e);
     void keyTurnForward();
@@ -167,6 +168,7 @@ private:
     rt::ListenerId touchUpListener_ = 0;
     rt::ListenerId keyListener_ = 0;
     rt::ListenerId restartCheckListener_ = 0;
+    rt::ListenerId curtainListener_ = 0;
     std::uint64_t activationListener_ = 0;
     bool bookGesturesOn_ = false;
     // The curtain is fading in for a tilt; a page change must not fade it out under it.

@@ -35,6 +35,7 @@ void ORVENG::eventsORV(const std::string& event, const orv::EventData& data) {
         changingOrientation();
     } else if (event == "CHANGED_ORIENTATION") {
         showCortina(false, 1, 0.5);
+        prepareUnderCurtain();
     } else if (event == "PAGE_CONTENT_EVENT") {
         if (data.msg == "INIT_APP") {
             stageContainer->setVisible(true);
@@ -241,6 +242,17 @@ void ORVENG::prepareTurnPictures() {
         if (page->container && rt::render::preparePicture(*page->container) == rt::render::PictureState::Drawing)
             return;
     }
+}
+
+// While the curtain is black after a tilt, what it will show (the map, or the book) is
+// made ready a few milliseconds a frame: its first frame of fading out builds nothing.
+void ORVENG::prepareUnderCurtain() {
+    if (curtainListener_) return;
+    curtainListener_ = stage_.addEventListener(rt::EventType::ENTER_FRAME, [this](rt::Event&) {
+        if (rt::render::preparePicturesUnderCurtain(stage_) != rt::render::PictureState::Ready) return;
+        stage_.removeEventListener(curtainListener_);
+        curtainListener_ = 0;
+    });
 }
 
 void ORVENG::onTouchUpAnywhere(rt::Event& e) {

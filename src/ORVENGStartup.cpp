@@ -149,6 +149,7 @@ ORVENG::~ORVENG() {
     if (touchUpListener_) stage_.removeEventListener(touchUpListener_);
     if (keyListener_) stage_.removeEventListener(keyListener_);
     if (restartCheckListener_) stage_.removeEventListener(restartCheckListener_);
+    if (curtainListener_) stage_.removeEventListener(curtainListener_);
     for (rt::ListenerId id : hintListeners_) stage_.removeEventListener(id);
     for (std::size_t i = 0; i < loadedPages.size(); ++i) unloadLoadedPage(static_cast<int>(i));
     if (stageContainer) stageContainer->removeFromParent();

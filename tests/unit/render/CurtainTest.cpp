@@ -10,6 +10,7 @@
 #include "runtime/display/Sprite.h"
 #include "runtime/display/Stage.h"
 #include "runtime/render/Render.h"
+#include "runtime/render/cairo/ScaledCopies.h"
 #include "tests/unit/render/Pattern.h"
 
 using namespace rt;
@@ -104,4 +105,51 @@ TEST(Curtain, AFadeOverAStillScreenShowsWhatAFreshFrameShows) {
     }
     // The curtain covers the screen: each fading frame lays all of it.
     for (std::size_t k : {1u, 2u, 6u, 8u, 12u}) EXPECT_TRUE(rows[k].begin == 0 && rows[k].end == S) << "step " << k;
+}
+
+// Under an opaque curtain the screen is the curtain alone; what lies under it is made
+// ready meanwhile (a cached picture, a resting picture's copy), so the frame that lifts
+// the curtain builds nothing, and shows what a fresh frame shows.
+TEST(Curtain, UnderAnOpaqueCurtainThePicturesAreMadeReadyForWhenItLifts) {
+    CurtainedPage held(0x000000, 1, {0, 0, S, S}), again(0x000000, 1, {0, 0, S, S});
+    for (CurtainedPage* p : {&held, &again}) {
+        auto menu = make<Sprite>();
+        auto badge = make<Bitmap>(pattern(40, 40, 0x30A0C0), true);
+        badge->setScale(1.5);
+        menu->addChild(badge);
+        menu->setPosition(30.5, 20);
+        menu->setCacheAsBitmap(true);
+        auto scaled = make<Bitmap>(pattern(60, 50, 0x90C030), true);
+        scaled->setScale(1.7);
+        scaled->setPosition(90.25, 100);
+        p->stage.addChildAt(menu, 1);
+        p->stage.addChildAt(scaled, 2);
+    }
+    auto screen = std::make_shared<BitmapData>(S, S, false);
+    Stage bare{S, S};
+    render::renderStage(bare, *screen);  // the earlier tests' copies go
+    const std::size_t before = render::scaledCopiesBytes();
+    const DisplayObject& menu = *held.stage.getChildAt(1);
+    EXPECT_FALSE(render::pictureHolds(menu));
+    for (int k = 0; k < 50 && render::preparePicturesUnderCurtain(held.stage) != render::PictureState::Ready; ++k) {
+    }
+    EXPECT_TRUE(render::pictureHolds(menu));
+    const std::size_t ready = render::scaledCopiesBytes();
+    EXPECT_GT(ready, before);
+    // The screen is the curtain's colour, as Cairo lays it over everything.
+    render::renderStage(held.stage, *screen);
+    BitmapData byCairo(S, S, false);
+    render::renderStageInto(held.stage, byCairo, {});
+    EXPECT_EQ(differingPixels(*screen, byCairo), 0);
+    // Lifted: nothing new to make, and the frame is the frame drawn afresh.
+    held.curtain->setAlpha(0.6);
+    again.curtain->setAlpha(0.6);
+    render::renderStage(held.stage, *screen);
+    EXPECT_EQ(render::scaledCopiesBytes(), ready);
+    BitmapData fresh(S, S, false);
+    render::renderStage(again.stage, fresh);
+    EXPECT_EQ(differingPixels(*screen, fresh), 0);
+    // With nothing covering the screen there is nothing to make ready.
+    held.curtain->setVisible(false);
+    EXPECT_EQ(render::preparePicturesUnderCurtain(held.stage), render::PictureState::Ready);
 }

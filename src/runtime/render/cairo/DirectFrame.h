@@ -65,6 +65,10 @@ struct ItemSpans {
     }
 };
 
+// The topmost thing `root` draws when it is a rectangle of one opaque colour covering
+// [0, width) x [0, height) of the root's pixels: then nothing under it shows.
+const DisplayObject* coveringCurtain(const DisplayObject& root, int width, int height);
+
 class DirectFrame {
 public:
     // `target` is opaque and `surface` is Cairo's view of it.

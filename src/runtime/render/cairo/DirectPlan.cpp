@@ -18,6 +18,9 @@ namespace {
 
 using Polygon = std::vector<Point>;
 
+// How long a frame under a curtain spends making ready what it will show.
+constexpr auto kCurtainPreparation = std::chrono::milliseconds(3);
+
 Polygon quadOf(const Matrix& m, double x, double y, double w, double h) {
     return {m.apply({x, y}), m.apply({x + w, y}), m.apply({x + w, y + h}), m.apply({x, y + h})};
 }
@@ -184,13 +187,87 @@ bool keptPictureHolds(const DisplayObject& o, const Matrix& m) {
 
 }  // namespace
 
+const DisplayObject* coveringCurtain(const DisplayObject& root, int width, int height) {
+    if (!root.isContainer()) return nullptr;
+    const auto& kids = static_cast<const Sprite&>(root).children();
+    for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
+        const DisplayObject& c = **it;
+        if (!c.visible() || c.isMaskOfSomething()) continue;
+        const Graphics* g = leafGraphics(c);
+        const Graphics::Command* fill = nullptr;
+        const Graphics::Command* rect = g ? solidRect(*g, fill) : nullptr;
+        if (!rect || c.blendMode() != BlendMode::Normal || c.hasClipPolygon() || c.mask() || c.clipObject() ||
+            c.cacheAsBitmap())
+            return nullptr;
+        const double a = std::isnan(c.alpha()) ? 0.0 : std::clamp(c.alpha(), 0.0, 1.0);
+        if ((raster::cairoSolidColor(fill->fill.color, fill->fill.alpha * a) >> 24) != 255) return nullptr;
+        const Matrix& m = c.localMatrix();
+        if (m.b != 0 || m.c != 0 || !drawable(m)) return nullptr;
+        const Rect r = m.applyToRect({rect->a, rect->b, rect->c, rect->d});
+        return r.x <= 0 && r.y <= 0 && r.right() >= width && r.bottom() >= height ? &c : nullptr;
+    }
+    return nullptr;
+}
+
 void TreeRenderer::planDirect(const DisplayObject& root, DirectFrame& frame, const DisplayObject* under) {
     direct_ = &frame;
+    if (const DisplayObject* curtain = coveringCurtain(root, frame.width(), frame.height())) {
+        // Nothing under it shows: it alone is drawn, and what it will show is made ready.
+        planChild(*curtain, {}, 1);
+        prepareUnderCurtain(root, under, frame.width(), frame.height(),
+                            std::chrono::steady_clock::now() + kCurtainPreparation);
+        directHere_ = true;
+        return;
+    }
     if (under) planChild(*under, {}, 1);
     if (drawsItself(root)) frame.cairoDrawsHere();
     if (root.isContainer())
         for (const auto& c : static_cast<const Sprite&>(root).children()) planChild(*c, {}, 1);
     directHere_ = true;
+}
+
+bool TreeRenderer::prepareUnderCurtain(const DisplayObject& root, const DisplayObject* under, int width, int height,
+                                       std::chrono::steady_clock::time_point until) {
+    const DisplayObject* curtain = coveringCurtain(root, width, height);
+    if (!curtain) return true;
+    if (under && !prepareChild(*under, {}, 1, width, height, until)) return false;
+    for (const auto& c : static_cast<const Sprite&>(root).children())
+        if (c.get() != curtain && !prepareChild(*c, {}, 1, width, height, until)) return false;
+    return true;
+}
+
+// Follows planChild: the cached pictures and resting copies the frames after the
+// curtain will draw from. Pictures drawn through a cut or a fade keep nothing.
+bool TreeRenderer::prepareChild(const DisplayObject& o, const Matrix& parent, double alpha, int width, int height,
+                                std::chrono::steady_clock::time_point until) {
+    if (!o.visible() || o.isMaskOfSomething()) return true;
+    const double a = alpha * std::clamp(std::isnan(o.alpha()) ? 0.0 : o.alpha(), 0.0, 1.0);
+    if (a <= 0) return true;
+    const Matrix m = parent.after(o.localMatrix());
+    if (!drawable(m)) return true;
+    if (std::chrono::steady_clock::now() >= until) return false;
+    if (o.cacheAsBitmap()) {
+        CacheKey key;
+        bool tooLarge = false;
+        freshCache(o, m, key, tooLarge);
+        return true;
+    }
+    if (o.mask() || o.clipObject()) return true;
+    if (const auto* b = dynamic_cast<const Bitmap*>(&o)) {
+        const BitmapData* bmd = b->bitmapData().get();
+        if (!bmd || a < 1 || o.blendMode() != BlendMode::Normal || o.hasClipPolygon()) return true;
+        const double s = b->pixelScale();
+        const Matrix pm = s == 1 ? m : m.after(Matrix::scaling(1 / s, 1 / s));
+        if (!drawable(pm) || wholePixels(pm)) return true;
+        const Rect dev = pm.applyToRect({0, 0, double(bmd->width()), double(bmd->height())});
+        if (dev.right() > -1 && dev.bottom() > -1 && dev.x < width + 1 && dev.y < height + 1)
+            scaledCopy(b->bitmapData(), b->smoothing(), pm);
+        return true;
+    }
+    if (!o.isContainer()) return true;
+    for (const auto& c : static_cast<const Sprite&>(o).children())
+        if (!prepareChild(*c, m, a, width, height, until)) return false;
+    return true;
 }
 
 // Follows drawChild and composite: what they would hand to the frame.

@@ -1,5 +1,6 @@
 #include "runtime/render/Render.h"
 
+#include <chrono>
 #include <optional>
 #include <vector>
 
@@ -76,11 +77,16 @@ ChangedRows renderStage(const Stage& stage, BitmapData& target) {
         // frame ends after the screen is marked changed.
         std::optional<DirectFrame> frame;
         frame.emplace(target, surface.get());
+        const DisplayObject* curtain = coveringCurtain(stage, target.width(), target.height());
         r.planDirect(stage, *frame, under);
         frame->paintBackground(stage.backgroundColor() & 0xFFFFFF);
         frame->clipCairo(cr.get());
-        if (under) r.drawChild(*under, {}, 1);
-        r.drawContent(stage, {}, 1);
+        if (curtain) {
+            r.drawChild(*curtain, {}, 1);  // nothing under it shows
+        } else {
+            if (under) r.drawChild(*under, {}, 1);
+            r.drawContent(stage, {}, 1);
+        }
         const auto [begin, end] = frame->paintedRows();
         changed = {begin, end};
         cr.reset();
@@ -104,6 +110,17 @@ Matrix screenPlacement(const DisplayObject& o) {
 }
 
 }  // namespace
+
+PictureState preparePicturesUnderCurtain(const Stage& stage) {
+    if (!coveringCurtain(stage, stage.stageWidth(), stage.stageHeight())) return PictureState::Ready;
+    prepareTree(stage);
+    const DisplayObject* under = stage.underlay().get();
+    if (under) prepareTree(*under);
+    TreeRenderer r(nullptr, {});
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(3);
+    return r.prepareUnderCurtain(stage, under, stage.stageWidth(), stage.stageHeight(), until) ? PictureState::Ready
+                                                                                                : PictureState::Drawing;
+}
 
 bool pictureHolds(const DisplayObject& o) {
     const auto& slot = const_cast<DisplayObject&>(o).renderCache();

@@ -3,6 +3,8 @@
 // modes, polygon clips in root coordinates, soft masks and cached bitmaps.
 #include <cairo.h>
 
+#include <chrono>
+
 #include "runtime/display/Bitmap.h"
 #include "runtime/display/DisplayObject.h"
 #include "runtime/render/Render.h"
@@ -32,6 +34,10 @@ public:
     // matrix must be the identity), and from then on hands them to it. Builds the
     // cached pictures the plan looks at. `under`, drawn before the root, is planned first.
     void planDirect(const DisplayObject& root, DirectFrame& frame, const DisplayObject* under = nullptr);
+    // Makes ready, until `until`, the pictures under the curtain that covers the root's
+    // width x height (see render::preparePicturesUnderCurtain); true when none is left.
+    bool prepareUnderCurtain(const DisplayObject& root, const DisplayObject* under, int width, int height,
+                             std::chrono::steady_clock::time_point until);
 
     // Draws the next band of o's cached picture as drawn through `m` (see
     // render::preparePicture).
@@ -46,6 +52,8 @@ private:
     void compositeWithCairo(const DisplayObject& o, const Matrix& m, double alpha);
     void planChild(const DisplayObject& o, const Matrix& parent, double alpha);
     bool planItem(const DisplayObject& o, const Matrix& m, double alpha);
+    bool prepareChild(const DisplayObject& o, const Matrix& parent, double alpha, int width, int height,
+                      std::chrono::steady_clock::time_point until);
     BitmapCache* freshCache(const DisplayObject& o, const Matrix& m, CacheKey& key, bool& tooLarge);
     static BitmapCache& cacheOf(const DisplayObject& o);
     static bool cacheBox(const DisplayObject& o, const Matrix& m, BitmapCache& cache, int& x0, int& y0, int& width,
