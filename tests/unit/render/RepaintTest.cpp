@@ -236,3 +236,35 @@ TEST(Repaint, APictureDrawnAgainInPartRepaintsOnlyTheRowsItDrewAgain) {
         }
     }
 }
+
+// Drawn again in part and see-through where it was opaque, a cached picture no longer
+// hides what lies under it there: the screen shows the stage through, as a fresh frame does.
+TEST(Repaint, APictureDrawnAgainInPartSeeThroughShowsWhatLiesUnder) {
+    constexpr int W = 120, H = 640;
+    struct Page {
+        Stage stage{W, H};
+        SpritePtr page = make<Sprite>();
+        BitmapPtr top = make<Bitmap>(pattern(W, H / 2, 0x806040)), foot = make<Bitmap>(pattern(W, H / 2, 0x608040));
+        Page() {
+            stage.setBackgroundColor(0x2040A0);
+            foot->setY(H / 2);
+            page->addChild(top);
+            page->addChild(foot);
+            page->setCacheAsBitmap(true);
+            stage.addChild(page);
+        }
+    };
+    Page held, fresh;
+    auto screen = std::make_shared<BitmapData>(W, H, false);
+    render::renderStage(held.stage, *screen);
+    held.foot->setAlpha(0.5);  // the picture's lower half drawn again, see-through
+    render::renderStage(held.stage, *screen);
+    fresh.foot->setAlpha(0.5);
+    auto whole = std::make_shared<BitmapData>(W, H, false);
+    render::renderStage(fresh.stage, *whole);
+    int differing = 0;
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) differing += screen->getPixel32(x, y) != whole->getPixel32(x, y);
+    EXPECT_EQ(differing, 0);
+    EXPECT_NE(screen->getPixel32(W / 2, H - 10), held.foot->bitmapData()->getPixel32(W / 2, H / 2 - 10));
+}

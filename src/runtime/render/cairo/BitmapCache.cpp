@@ -140,9 +140,12 @@ void BitmapCache::store(const CacheKey& k, int boxX, int boxY, std::optional<std
     boxX_ = boxX;
     boxY_ = boxY;
     cairo_surface_t* s = surface_.get();
-    opaqueBox_ = raster::opaqueBox(reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(s)),
-                                   cairo_image_surface_get_width(s), cairo_image_surface_get_height(s),
-                                   cairo_image_surface_get_stride(s) / 4);
+    const auto* pixels = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(s));
+    const int stride = cairo_image_surface_get_stride(s) / 4;
+    // Drawn again in part, the box stays while the rows drawn are still opaque in it.
+    if (redrawn && opaqueBox_.width > 0 && raster::opaqueWithin(pixels, stride, opaqueBox_, redrawn->first, redrawn->second))
+        return;
+    opaqueBox_ = raster::opaqueBox(pixels, cairo_image_surface_get_width(s), cairo_image_surface_get_height(s), stride);
 }
 
 void BitmapCache::drop() {

@@ -9,6 +9,12 @@ namespace rt::render::raster {
 namespace {
 
 bool opaqueRun(const std::uint32_t* p, int n, int step) {
+    // Along a row, all alphas at once: a loop the compiler makes wide.
+    if (step == 1) {
+        std::uint32_t all = 0xFF000000u;
+        for (int i = 0; i < n; ++i) all &= p[i];
+        return (all >> 24) == 255;
+    }
     for (int i = 0; i < n; ++i, p += step)
         if ((*p >> 24) != 255) return false;
     return true;
@@ -47,6 +53,12 @@ IntRect opaqueBox(const std::uint32_t* pixels, int width, int height, int stride
     for (int y = y0 + 1; y < y1 - 1; ++y)
         if (!opaqueRun(at(x0, y), x1 - x0, 1)) return {};
     return {x0, y0, x1 - x0, y1 - y0};
+}
+
+bool opaqueWithin(const std::uint32_t* pixels, int stridePixels, const IntRect& box, int rowBegin, int rowEnd) {
+    for (int y = std::max(rowBegin, box.y); y < std::min(rowEnd, box.y + box.height); ++y)
+        if (!opaqueRun(pixels + std::ptrdiff_t(y) * stridePixels + box.x, box.width, 1)) return false;
+    return true;
 }
 
 bool isOpaque(const BitmapData& bmd) {

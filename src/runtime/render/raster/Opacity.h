@@ -14,4 +14,7 @@ bool isOpaque(const BitmapData& bmd);
 // is not wholly opaque.
 IntRect opaqueBox(const std::uint32_t* pixels, int width, int height, int stridePixels);
 
+// Whether the box's pixels in rows [rowBegin, rowEnd) are all wholly opaque.
+bool opaqueWithin(const std::uint32_t* pixels, int stridePixels, const IntRect& box, int rowBegin, int rowEnd);
+
 }  // namespace rt::render::raster
