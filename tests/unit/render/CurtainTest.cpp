@@ -83,11 +83,17 @@ TEST(Curtain, AFadeOverAStillScreenShowsWhatAFreshFrameShows) {
         },
         fade(0.8), fade(1), fade(0.9), fade(0.7),
         [](CurtainedPage& p) { p.curtain->setVisible(false); },
-        [](CurtainedPage& p) {
+        [](CurtainedPage& p) {  // come over the screen as it is
             p.curtain->setVisible(true);
             p.curtain->setAlpha(0.4);
         },
-        fade(0.3)};
+        fade(0.3),
+        [](CurtainedPage& p) { p.curtain->setVisible(false); },
+        [](CurtainedPage& p) {  // come as something under it moves
+            p.curtain->setVisible(true);
+            p.page->setX(0);
+        },
+        fade(0.2)};
     CurtainedPage held(0x000000, 1, {0, 0, S, S}), again(0x000000, 1, {0, 0, S, S});
     auto screen = std::make_shared<BitmapData>(S, S, false);
     std::vector<BitmapData> frames;

@@ -242,8 +242,10 @@ void DirectFrame::findDamage() {
     const bool sameCurtain = curtain_ != std::size_t(-1) && itemMatch_[curtain_] == int(last.items.size()) - 1 &&
                              reused_[curtain_] && std::holds_alternative<raster::VeilPainter>(last.items.back().painter);
     const bool underWasKept = sameCurtain && last.underKept;
+    // A curtain come over the screen: what it covers is what the screen shows now.
+    const bool newCurtain = curtain_ != std::size_t(-1) && itemMatch_[curtain_] < 0;
     damagedRows(last.items, before, items_, spans_, itemMatch_, reused_, damage_,
-                underWasKept ? curtain_ : std::size_t(-1));
+                underWasKept || newCurtain ? curtain_ : std::size_t(-1));
     auto damageBox = [&](const IntRect& b) {
         for (int y = std::max(b.y, 0); y < std::min(b.y + b.height, height()); ++y) {
             raster::Run& d = damage_[std::size_t(y)];
@@ -281,16 +283,20 @@ void DirectFrame::findDamage() {
             if (c.begin < c.end) d = d.begin < d.end ? raster::Run{std::min(d.begin, c.begin), std::max(d.end, c.end)} : c;
         }
     };
-    if (underWasKept) {
+    if (underWasKept || newCurtain) {
         const bool nothingUnder =
             std::all_of(damage_.begin(), damage_.end(), [](const raster::Run& d) { return d.begin >= d.end; });
-        // Nothing under it changed: the kept screen is still what lies there.
+        // Nothing under it changed: the kept screen (or the screen itself) is what lies there.
         if (nothingUnder) {
-            if (sameContent(last.items.back(), items_[curtain_])) return;
+            if (underWasKept && sameContent(last.items.back(), items_[curtain_])) return;
             curtainOnly_ = true;
+            underFromScreen_ = newCurtain;
             curtainRows();
             return;
         }
+        if (newCurtain) curtainRows();
+    }
+    if (underWasKept) {
         // What changed under it is kept again as it is painted.
         if (!sameContent(last.items.back(), items_[curtain_])) curtainRows();
         return;
@@ -315,7 +321,11 @@ void DirectFrame::layCurtainOnly() {
         const raster::Run& d = damage_[std::size_t(y)];
         if (d.begin >= d.end) continue;
         std::uint32_t* row = target_.data() + std::ptrdiff_t(y) * (target_.stride() / 4);
-        std::copy(under + std::ptrdiff_t(y) * width() + d.begin, under + std::ptrdiff_t(y) * width() + d.end, row + d.begin);
+        if (underFromScreen_) {
+            keepUnder(y, d);
+        } else {
+            std::copy(under + std::ptrdiff_t(y) * width() + d.begin, under + std::ptrdiff_t(y) * width() + d.end, row + d.begin);
+        }
         coveredFrom(items_.size(), y, covered_);
         std::visit([&](const auto& p) { paintRow(spans_[curtain_], covered_, p, y); }, curtain.painter);
     }

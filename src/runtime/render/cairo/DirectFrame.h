@@ -154,7 +154,7 @@ private:
     // kept as it is painted, and while nothing under it changes, only the curtain is
     // laid again over the kept screen.
     std::size_t curtain_ = std::size_t(-1);
-    bool curtainOnly_ = false, underKept_ = false;
+    bool curtainOnly_ = false, underKept_ = false, underFromScreen_ = false;
     void keepUnder(int y, raster::Run d);
     void layCurtainOnly();
 };
