@@ -384,10 +384,7 @@ void DirectFrame::addCovers(std::size_t i, int y, std::vector<raster::Run>& out)
     if (coverRow_[i].empty()) return;
     const auto* runs = covers_[i].data();
     const auto b = coverRow_[i][std::size_t(y)], e = coverRow_[i][std::size_t(y) + 1];
-    if (b == e) return;
-    const bool after = out.empty() || runs[b].begin > out.back().end;  // mostly they come in order
-    append(out, runs + b, runs + e);
-    if (!after) raster::sortAndMerge(out);
+    for (auto k = b; k < e; ++k) raster::addRun(out, runs[k]);
 }
 
 void DirectFrame::paint(const DirectItem& item) {

@@ -111,4 +111,22 @@ void sortAndMerge(std::vector<Run>& runs) {
     runs.resize(out + 1);
 }
 
+void addRun(std::vector<Run>& runs, Run r) {
+    std::size_t k = 0;
+    while (k < runs.size() && runs[k].end < r.begin) ++k;
+    std::size_t m = k;  // runs [k, m) meet r
+    while (m < runs.size() && runs[m].begin <= r.end) ++m;
+    if (k < m) {
+        runs[k] = {std::min(runs[k].begin, r.begin), std::max(runs[m - 1].end, r.end)};
+        // A handful of runs: moved down one by one.
+        std::size_t to = k + 1;
+        for (std::size_t i = m; i < runs.size(); ++i) runs[to++] = runs[i];
+        runs.resize(to);
+        return;
+    }
+    runs.push_back(r);
+    for (std::size_t i = runs.size() - 1; i > k; --i) runs[i] = runs[i - 1];
+    runs[k] = r;
+}
+
 }  // namespace rt::render::raster

@@ -78,6 +78,8 @@ struct Run {
     int begin, end;
 };
 void sortAndMerge(std::vector<Run>& runs);
+// Joins r into runs sorted and not overlapping, merged with those it meets; they stay so.
+void addRun(std::vector<Run>& runs, Run r);
 
 // Paints every pixel of the region the runs leave free: painter.fill(row, y, x0, x1)
 // where wholly covered, painter.blend(row, y, x, coverage 1..255) at the edges.
