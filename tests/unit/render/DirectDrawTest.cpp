@@ -90,6 +90,35 @@ TEST(DirectDraw, TurnedPictureInMotionIsSampledLikeCairo) {
     EXPECT_GE(agreeing, inside * 95 / 100);
 }
 
+TEST(DirectDraw, PictureWithHolesInMotionIsLaidOverLikeCairo) {
+    Stage stage(S, S);
+    stage.setBackgroundColor(0x2050A0);
+    const auto paper = pattern(80, 90, 0xA09070);
+    auto holes = std::make_shared<BitmapData>(80, 90, true, 0);
+    for (int y = 0; y < 90; ++y)
+        for (int x = 0; x < 80; ++x) holes->setPixel32(x, y, paper->getPixel32(x, y));
+    holes->fillRect({20, 25, 40, 30}, 0x00000000);  // clear: the stage shows through
+    holes->fillRect({10, 65, 60, 12}, 0x80402010);  // translucent
+    auto pic = make<Bitmap>(holes, true);
+    pic->setPosition(20.3, 15.6);
+    stage.addChild(pic);
+    BitmapData warmUp(S, S, false);
+    pic->setScaleX(1.7);
+    pic->setScaleY(1.7);
+    render::renderStage(stage, warmUp);
+    pic->setScaleX(1.703);  // a slow zoom: it moved since the last frame, the cheap filter
+    pic->setScaleY(1.703);
+    pic->setSmoothing(false);  // the reference samples the nearest pixel too
+    const Frames f(stage);
+    // Nearest samples agree but where a pixel centre falls on a texel border.
+    EXPECT_LE(f.pixelsDifferingBeyond(2), S * S / 50);
+    int inside = 0, agreeing = 0;
+    for (int y = 30; y < 160; ++y)
+        for (int x = 30; x < 145; ++x, ++inside) agreeing += f.channelDifference(x, y) <= 2;
+    EXPECT_GE(agreeing, inside * 95 / 100);
+    EXPECT_ARGB_NEAR(f.direct.getPixel32(20 + 40 * 1.7, 15 + 40 * 1.7), 0xFF2050A0u, 0);  // through the hole
+}
+
 TEST(DirectDraw, PictureAtRestKeepsCairosFiltering) {
     Stage stage(S, S);
     auto pic = make<Bitmap>(pattern(120, 160, 0xA09070), true);

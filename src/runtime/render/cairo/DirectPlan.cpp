@@ -323,13 +323,14 @@ bool TreeRenderer::planItem(const DisplayObject& o, const Matrix& m, double alph
             return true;
         }
         // In motion, nearest sampling looks the same as Cairo's filtering and costs far
-        // less; a picture with holes in motion is left to Cairo.
+        // less; a picture with holes is laid over what is under it.
         if (!wholePixels(pm) && frame.moving(o, pm)) {
-            if (!opaque) return false;
-            frame.add({&o, regionFor(o, quadOf(pm, 0, 0, bmd->width(), bmd->height()), frame),
-                       IntRect{0, 0, frame.width(), frame.height()},
-                       raster::SamplePainter{bmd->data(), bmd->width(), bmd->height(), bmd->stride() / 4,
-                                             pm.inverted(), false},
+            raster::SamplePainter samples{bmd->data(), bmd->width(), bmd->height(), bmd->stride() / 4,
+                                          pm.inverted(), false};
+            samples.over = !opaque;
+            std::optional<IntRect> cover;
+            if (opaque) cover = IntRect{0, 0, frame.width(), frame.height()};
+            frame.add({&o, regionFor(o, quadOf(pm, 0, 0, bmd->width(), bmd->height()), frame), cover, samples,
                        b->bitmapData(), bmd->version()});
             return true;
         }

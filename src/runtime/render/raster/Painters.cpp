@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -344,6 +345,14 @@ void CopyPainter::blend(std::uint32_t* row, int y, int x, unsigned c) const {
 }
 
 void SamplePainter::fill(std::uint32_t* row, int y, int x0, int x1) const {
+    if (!over) return samples(row, y, x0, x1);
+    thread_local std::vector<std::uint32_t> taken;
+    if (taken.size() < std::size_t(x1)) taken.resize(std::size_t(x1));
+    samples(taken.data(), y, x0, x1);
+    overRun(row, taken.data(), x0, x1);
+}
+
+void SamplePainter::samples(std::uint32_t* row, int y, int x0, int x1) const {
     const double cx = x0 + 0.5, cy = y + 0.5;
     double u = toPicture.a * cx + toPicture.c * cy + toPicture.tx;
     double v = toPicture.b * cx + toPicture.d * cy + toPicture.ty;
@@ -392,7 +401,7 @@ void SamplePainter::fill(std::uint32_t* row, int y, int x0, int x1) const {
 void SamplePainter::blend(std::uint32_t* row, int y, int x, unsigned c) const {
     const std::uint32_t keep = row[x];
     if (bilinear) {
-        fill(row, y, x, x + 1);
+        samples(row, y, x, x + 1);
     } else {
         // The one sample fill would take here, without its run's set-up.
         const double cx = x + 0.5, cy = y + 0.5;
@@ -401,7 +410,7 @@ void SamplePainter::blend(std::uint32_t* row, int y, int x, unsigned c) const {
         const int iu = std::clamp(fu >> 16, 0, width - 1), iv = std::clamp(fv >> 16, 0, height - 1);
         row[x] = pixels[std::ptrdiff_t(iv) * stridePixels + iu];
     }
-    row[x] = lerp256(keep, row[x], c);
+    row[x] = over ? raster::over(keep, scaled256(row[x], c)) : lerp256(keep, row[x], c);
 }
 
 void GradientPainter::fill(std::uint32_t* row, int y, int x0, int x1) const {

@@ -57,8 +57,12 @@ struct SamplePainter {
     int width, height, stridePixels;
     Matrix toPicture;
     bool bilinear;
+    bool over = false;  // a picture with holes: its samples are laid over what is there
     void fill(std::uint32_t* row, int y, int x0, int x1) const;
     void blend(std::uint32_t* row, int y, int x, unsigned c) const;
+
+private:
+    void samples(std::uint32_t* row, int y, int x0, int x1) const;
 };
 
 // A linear gradient over an opaque target, laid over it or darkening it: t runs
