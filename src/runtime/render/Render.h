@@ -53,8 +53,8 @@ constexpr int kPictureBandRows = 160;
 PictureState preparePicture(const DisplayObject& o);
 // While a curtain of one opaque colour covers the whole screen (the topmost thing the
 // stage draws), the screen shows it alone; this makes the pictures under it ready for
-// when it lifts (cached pictures and copies of pictures at rest), a few milliseconds a
-// call. Ready when no curtain covers the screen or nothing is left to make.
+// when it lifts (cached pictures and copies of pictures at rest), about two milliseconds
+// a call. Ready when no curtain covers the screen or nothing is left to make.
 PictureState preparePicturesUnderCurtain(const Stage& stage);
 
 // Whether `o`'s picture (cached, kept, or drawn ahead) shows it as it now stands.

@@ -9,6 +9,7 @@
 // draws whose content or placement changed (Cairo kept to those pixels).
 #include <cairo.h>
 
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <span>
@@ -68,6 +69,8 @@ struct ItemSpans {
 // The topmost thing `root` draws when it is a rectangle of one opaque colour covering
 // [0, width) x [0, height) of the root's pixels: then nothing under it shows.
 const DisplayObject* coveringCurtain(const DisplayObject& root, int width, int height);
+// How long a frame under such a curtain spends making ready what it will show.
+inline constexpr auto kCurtainPreparation = std::chrono::milliseconds(2);
 
 class DirectFrame {
 public:

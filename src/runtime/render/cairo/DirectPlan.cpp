@@ -18,9 +18,6 @@ namespace {
 
 using Polygon = std::vector<Point>;
 
-// How long a frame under a curtain spends making ready what it will show.
-constexpr auto kCurtainPreparation = std::chrono::milliseconds(3);
-
 Polygon quadOf(const Matrix& m, double x, double y, double w, double h) {
     return {m.apply({x, y}), m.apply({x + w, y}), m.apply({x + w, y + h}), m.apply({x, y + h})};
 }

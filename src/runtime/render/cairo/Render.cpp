@@ -117,7 +117,7 @@ PictureState preparePicturesUnderCurtain(const Stage& stage) {
     const DisplayObject* under = stage.underlay().get();
     if (under) prepareTree(*under);
     TreeRenderer r(nullptr, {});
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(3);
+    const auto until = std::chrono::steady_clock::now() + kCurtainPreparation;
     return r.prepareUnderCurtain(stage, under, stage.stageWidth(), stage.stageHeight(), until) ? PictureState::Ready
                                                                                                 : PictureState::Drawing;
 }
