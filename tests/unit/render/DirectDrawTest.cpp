@@ -37,6 +37,15 @@ struct Frames {
     }
 };
 
+// Nearest samples agree with Cairo's but where a pixel centre falls on a texel border.
+void expectNearestSamplesAgree(const Frames& f, const IntRect& inside) {
+    EXPECT_LE(f.pixelsDifferingBeyond(2), S * S / 50);
+    int agreeing = 0;
+    for (int y = inside.y; y < inside.y + inside.height; ++y)
+        for (int x = inside.x; x < inside.x + inside.width; ++x) agreeing += f.channelDifference(x, y) <= 2;
+    EXPECT_GE(agreeing, inside.width * inside.height * 95 / 100);
+}
+
 const std::vector<Point> kQuad{{30, 190}, {190, 170}, {170, 10}, {50, 40}};  // a skewed clip
 
 }  // namespace
@@ -81,13 +90,7 @@ TEST(DirectDraw, TurnedPictureInMotionIsSampledLikeCairo) {
     render::renderStage(stage, warmUp);
     pic->setRotation(20);  // it moved since the last frame: the cheap filter
     pic->setSmoothing(false);  // the reference samples the nearest pixel too
-    const Frames f(stage);
-    // Nearest samples agree but where a pixel centre falls on a texel border.
-    EXPECT_LE(f.pixelsDifferingBeyond(2), S * S / 50);
-    int inside = 0, agreeing = 0;
-    for (int y = 80; y < 120; ++y)
-        for (int x = 90; x < 130; ++x, ++inside) agreeing += f.channelDifference(x, y) <= 2;
-    EXPECT_GE(agreeing, inside * 95 / 100);
+    expectNearestSamplesAgree(Frames(stage), {90, 80, 40, 40});
 }
 
 TEST(DirectDraw, PictureWithHolesInMotionIsLaidOverLikeCairo) {
@@ -110,12 +113,7 @@ TEST(DirectDraw, PictureWithHolesInMotionIsLaidOverLikeCairo) {
     pic->setScaleY(1.703);
     pic->setSmoothing(false);  // the reference samples the nearest pixel too
     const Frames f(stage);
-    // Nearest samples agree but where a pixel centre falls on a texel border.
-    EXPECT_LE(f.pixelsDifferingBeyond(2), S * S / 50);
-    int inside = 0, agreeing = 0;
-    for (int y = 30; y < 160; ++y)
-        for (int x = 30; x < 145; ++x, ++inside) agreeing += f.channelDifference(x, y) <= 2;
-    EXPECT_GE(agreeing, inside * 95 / 100);
+    expectNearestSamplesAgree(f, {30, 30, 115, 130});
     EXPECT_ARGB_NEAR(f.direct.getPixel32(20 + 40 * 1.7, 15 + 40 * 1.7), 0xFF2050A0u, 0);  // through the hole
 }
 
