@@ -180,6 +180,9 @@ private:
     std::vector<rt::ListenerId> hintListeners_;
     bool hinting_ = false;
     int hintedPage_ = -1;  // the page the hint last played on
+    // The stage's frame count when a page last arrived: the frame after it draws the
+    // page whole and takes in its loads, so nothing is drawn ahead in it.
+    std::uint64_t arrivedAtFrame_ = 0;
     int hintPage2Before_ = -1;
     rt::Lifetime lifetime_;
 };

@@ -229,10 +229,11 @@ void ORVENG::dragStep() {
 }
 
 // While the reader is on a page, the pictures a turn draws its pages from are drawn a
-// band a frame, the next page's first: a touch on a strip then builds nothing.
+// band a frame, the next page's first: a touch on a strip then builds nothing. Not in
+// the frame after a page's arrival, which has the page itself to draw.
 void ORVENG::prepareTurnPictures() {
     Page* current = pathInfo->currentPage;
-    if (!current || mode != "book") return;
+    if (!current || mode != "book" || stage_.frameCount() == arrivedAtFrame_ + 1) return;
     std::vector<Page*> order;
     if (Page* next = getLoadedPageReference(pathInfo->nextPageNumToGo); next && next != current) order.push_back(next);
     order.push_back(current);

@@ -153,6 +153,7 @@ bool ORVENG::gotoPage(int pageNum, unsigned accesMode) {
 }
 
 void ORVENG::finishGotoPage() {
+    arrivedAtFrame_ = stage_.frameCount();
     Page* current = pathInfo->currentPage;
     // The sheet's last cut covers the page but a sliver at the spine: with the sheet
     // put away the page is shown uncut, drawn piece by piece rather than as one cut
