@@ -81,15 +81,22 @@ SurfaceHandle spareSurface(int width, int height) {
     Spares& s = spares();
     std::unique_lock<std::mutex> hold(s.lock);
     // The smallest that fits and wastes no more than half again what is needed.
-    auto best = s.blocks.end();
-    for (auto it = s.blocks.begin(); it != s.blocks.end(); ++it)
-        if (it->bytes >= needed && it->bytes <= needed + needed / 2 && (best == s.blocks.end() || it->bytes < best->bytes))
-            best = it;
+    auto fitting = [&] {
+        auto best = s.blocks.end();
+        for (auto it = s.blocks.begin(); it != s.blocks.end(); ++it)
+            if (it->bytes >= needed && it->bytes <= needed + needed / 2 && (best == s.blocks.end() || it->bytes < best->bytes))
+                best = it;
+        return best;
+    };
     auto block = std::make_unique<Block>();
-    if (best != s.blocks.end()) {
+    if (const auto best = fitting(); best != s.blocks.end()) {
         *block = std::move(*best);
         s.bytes -= block->bytes;
         s.blocks.erase(best);
+        // The next page will want one of this size too.
+        const bool another = fitting() != s.blocks.end();
+        hold.unlock();
+        if (!another && block->bytes >= kSmallestSpare) makeOneAhead(block->bytes);
     } else {
         hold.unlock();
         // A little room to spare: pictures of one page and the next differ by a few rows.
