@@ -1,7 +1,10 @@
 #pragma once
 // The reader on the demo book, headless at w x h on a fresh data folder, every frame drawn
 // into a held screen as the window draws it, with the robot's fixed random seed: what the
-// frame benchmarks time. The data folder is removed again at the end.
+// frame benchmarks time. The data folder is the process's own (benches run side by side
+// would otherwise read each other's store) and is removed again at the end.
+#include <unistd.h>
+
 #include <filesystem>
 #include <string>
 
@@ -30,7 +33,7 @@ struct ReaderRun {
     rt::AppRunner runner;
 
     ReaderRun(const std::string& dataName, int w, int h)
-        : data(std::filesystem::temp_directory_path() / dataName),
+        : data(std::filesystem::temp_directory_path() / (dataName + "-" + std::to_string(::getpid()))),
           runner(&app::makeReaderApp, drawnReaderOptions(data, w, h),
                  rt::makeNullSoundSystem((std::filesystem::path(GW_SOURCE_DIR) / "book").string()),
                  [](rt::Stage& s) { return rt::makeFfmpegVideoSystem(s, rt::VideoClock::Virtual); }) {

@@ -3,6 +3,8 @@
 // reached, next to one memcpy of a frame.
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <memory>
 #include <vector>
@@ -39,7 +41,8 @@ struct MapWorld {
 
     MapWorld() {
         const std::filesystem::path source = GW_SOURCE_DIR;
-        const auto data = std::filesystem::temp_directory_path() / "gloamwick-map-bench";
+        // The process's own: benches run side by side would share a store.
+        const auto data = std::filesystem::temp_directory_path() / ("gloamwick-map-bench-" + std::to_string(::getpid()));
         std::filesystem::remove_all(data);
         rt::setFolders(rt::desktopFolders(source / "book", data));
         orv::PageCommonAssets::init();
