@@ -3,7 +3,9 @@
 namespace rt {
 
 HeldScreen::HeldScreen(int width, int height)
-    : screen_(std::make_shared<BitmapData>(width, height, false, 0xFF000000)) {}
+    : screen_(std::make_shared<BitmapData>(width, height, false, 0xFF000000)) {
+    render::prepareForScreen(width, height);
+}
 
 bool HeldScreen::draw(const Stage& stage) {
     if (drawings_ > 0 && stage.drawVersion() == drawnVersion_) {

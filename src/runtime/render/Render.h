@@ -26,6 +26,10 @@ struct ChangedRows {
 // it held are returned.
 ChangedRows renderStage(const Stage& stage, BitmapData& target);
 
+// A screen of this size is to be drawn frame after frame: the memory its first frames'
+// pictures will take is made ready meanwhile, off the calling thread.
+void prepareForScreen(int width, int height);
+
 // The whole screen drawn through `m` into a target of any size (a small copy of the
 // screen, drawn once at that size): the background colour, then the tree. `target` is
 // overwritten.

@@ -9,6 +9,7 @@
 #include "runtime/render/cairo/CairoSurface.h"
 #include "runtime/render/cairo/DirectFrame.h"
 #include "runtime/render/cairo/ScaledCopies.h"
+#include "runtime/render/cairo/SpareSurfaces.h"
 #include "runtime/render/cairo/TreeRenderer.h"
 
 namespace rt::render {
@@ -97,6 +98,8 @@ ChangedRows renderStage(const Stage& stage, BitmapData& target) {
     TreeRenderer::pictureFrameDone();
     return changed;
 }
+
+void prepareForScreen(int width, int height) { prepareSparesForScreen(width, height); }
 
 namespace {
 

@@ -47,30 +47,31 @@ void giveBack(void* data) {
 
 const cairo_user_data_key_t kBlockKey{};
 
-// After memory of a large size had to be made new, another block of it is made on a
-// thread of its own, every page touched, for the next picture of that size (a page's
-// next page comes with pictures of the same sizes). One at a time, within the budget.
 std::atomic<bool> aheadOn{true};
 
-void makeOneAhead(std::size_t bytes) {
+// Blocks of `bytes` made on a thread of its own, every page touched, for pictures to come.
+// One thread at a time, within the budget.
+void makeAhead(std::size_t bytes, int count) {
     static std::atomic<bool> making{false};
     if (!aheadOn || making.exchange(true)) return;
-    std::thread([bytes] {
-        Block block;
-        block.pixels.reset(new std::uint32_t[bytes / 4]);
-        std::memset(block.pixels.get(), 0, bytes);
-        block.bytes = bytes;
-        Spares& s = spares();
-        {
+    std::thread([bytes, count] {
+        for (int i = 0; i < count; ++i) {
+            Block block;
+            block.pixels.reset(new std::uint32_t[bytes / 4]);
+            std::memset(block.pixels.get(), 0, bytes);
+            block.bytes = bytes;
+            Spares& s = spares();
             const std::lock_guard<std::mutex> hold(s.lock);
-            if (s.bytes + bytes <= kSpareSurfaceBytes) {
-                s.bytes += bytes;
-                s.blocks.push_back(std::move(block));
-            }
+            if (s.bytes + bytes > kSpareSurfaceBytes) break;
+            s.bytes += bytes;
+            s.blocks.push_back(std::move(block));
         }
         making = false;
     }).detach();
 }
+
+// A little room to spare: pictures of one page and the next differ by a few rows.
+std::size_t blockBytes(std::size_t needed) { return (needed + needed / 32 + kBlockStep - 1) / kBlockStep * kBlockStep; }
 
 }  // namespace
 
@@ -96,14 +97,15 @@ SurfaceHandle spareSurface(int width, int height) {
         // The next page will want one of this size too.
         const bool another = fitting() != s.blocks.end();
         hold.unlock();
-        if (!another && block->bytes >= kSmallestSpare) makeOneAhead(block->bytes);
+        if (!another && block->bytes >= kSmallestSpare) makeAhead(block->bytes, 1);
     } else {
         hold.unlock();
-        // A little room to spare: pictures of one page and the next differ by a few rows.
-        const std::size_t bytes = (needed + needed / 32 + kBlockStep - 1) / kBlockStep * kBlockStep;
+        const std::size_t bytes = blockBytes(needed);
         block->pixels.reset(new std::uint32_t[bytes / 4]);
         block->bytes = bytes;
-        if (bytes >= kSmallestSpare) makeOneAhead(bytes);
+        // After memory of a large size had to be made, the next picture of that size (a
+        // page's next page comes with pictures of the same sizes) finds one made ahead.
+        if (bytes >= kSmallestSpare) makeAhead(bytes, 1);
     }
     SurfaceHandle surface(cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(block->pixels.get()),
                                                               CAIRO_FORMAT_ARGB32, width, height, stride));
@@ -115,6 +117,13 @@ SurfaceHandle spareSurface(int width, int height) {
 }
 
 bool makeSparesAhead(bool on) { return aheadOn.exchange(on); }
+
+void prepareSparesForScreen(int width, int height) {
+    // A screen's pages and their resting copies are about its size, a pixel more each side.
+    const std::size_t needed =
+        std::size_t(cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, width + 2)) * std::size_t(height + 2);
+    makeAhead(blockBytes(needed), 2);
+}
 
 std::size_t spareSurfaceBytes() {
     Spares& s = spares();
