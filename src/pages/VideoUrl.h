@@ -5,24 +5,12 @@
 #include <string>
 
 #include "orv/FileUtils.h"
+#include "runtime/net/Net.h"
 
 namespace pages {
 
 inline std::string videoUrl(const std::string& assetPath) {
-    static const char* hex = "0123456789ABCDEF";
-    std::string url = "file://";
-    for (unsigned char c : orv::FileUtils::resolve(assetPath).string()) {
-        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                           c == '-' || c == '.' || c == '_' || c == '~' || c == '/';
-        if (plain) {
-            url += char(c);
-        } else {
-            url += '%';
-            url += hex[c >> 4];
-            url += hex[c & 15];
-        }
-    }
-    return url;
+    return "file://" + rt::percentEncode(orv::FileUtils::resolve(assetPath).string(), "/");
 }
 
 }  // namespace pages

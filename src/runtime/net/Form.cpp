@@ -11,11 +11,11 @@ bool unreserved(unsigned char c) {
 
 }  // namespace
 
-std::string percentEncode(std::string_view text) {
+std::string percentEncode(std::string_view text, std::string_view alsoKept) {
     static const char hex[] = "0123456789ABCDEF";
     std::string out;
     for (unsigned char c : text) {
-        if (unreserved(c)) {
+        if (unreserved(c) || alsoKept.find(char(c)) != std::string_view::npos) {
             out += static_cast<char>(c);
         } else {
             out += '%';

@@ -16,8 +16,8 @@ namespace rt {
 
 using FormFields = std::vector<std::pair<std::string, std::string>>;
 
-// RFC 3986 unreserved characters kept, every other byte as %XX.
-std::string percentEncode(std::string_view text);
+// RFC 3986 unreserved characters kept (and those of `alsoKept`), every other byte as %XX.
+std::string percentEncode(std::string_view text, std::string_view alsoKept = {});
 
 // "name=value" pairs joined by '&', names and values percent-encoded (RFC 3986
 // unreserved characters kept, everything else as %XX).

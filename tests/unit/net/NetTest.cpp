@@ -19,6 +19,12 @@ TEST(FormEncode, EscapesEverythingButUnreservedCharacters) {
     EXPECT_EQ(rt::formEncode({{"name", "Pía~._-"}}), "name=P%C3%ADa~._-");
 }
 
+TEST(PercentEncode, KeepsOnlyUnreservedCharactersAndThoseAskedFor) {
+    EXPECT_EQ(rt::percentEncode("/books/Gloamwick 2/v%1.mp4"), "%2Fbooks%2FGloamwick%202%2Fv%251.mp4");
+    EXPECT_EQ(rt::percentEncode("/books/Gloamwick 2/v%1.mp4", "/"), "/books/Gloamwick%202/v%251.mp4");
+    EXPECT_EQ(rt::percentEncode("Pía/~", "/"), "P%C3%ADa/~");
+}
+
 TEST(RecordedPoster, KeepsWhatItIsGivenAndSendsNothing) {
     rt::RecordedPoster poster;
     poster.postForm("http://127.0.0.1:9/x", {{"a", "1"}});
