@@ -1,9 +1,9 @@
 #include <cmath>
-#include <iostream>
 
 #include "orv/FileUtils.h"
 #include "orv/PageUtils.h"
 #include "pages/IllustrationFit.h"
+#include "pages/IllustrationLoading.h"
 #include "pages/objects/ObjectPages.h"
 #include "runtime/tween/Tweener.h"
 
@@ -28,14 +28,8 @@ void Page083::load() {
     addTextBoxes(layers[1].get());
     addFrameBookContainer(PageCommonAssets::Frame512, layers[2].get());
     // Fetched once: the lanterns keep where they hang for as long as the page is loaded.
-    try {
-        loader = orv::FileUtils::getAnimation(kAssets.animationPath(), [this](const rt::DisplayObjectPtr& c,
-                                                                              const orv::LoaderPtr& h) {
-            animation_loaded(c, h);
-        });
-    } catch (const std::exception& e) {
-        std::cerr << "gloamwick: " << e.what() << "\n";
-    }
+    loader = fetchPageAnimation(kAssets.animationPath(),
+                                [this](const rt::MovieClipPtr& c, const orv::LoaderPtr& h) { animation_loaded(c, h); });
     orv::Page::load();
 }
 
@@ -113,13 +107,10 @@ void Page083::playPage(bool play, bool rewind) {
     if (play) {
         if (anime) {
             releaseImpact();
-            try {
-                loaderImpact = orv::FileUtils::getAnimation(
-                    kImpactAssets.animationPath(),
-                    [this](const rt::DisplayObjectPtr& c, const orv::LoaderPtr& h) { impact_loaded(c, h); });
-            } catch (const std::exception& e) {
-                std::cerr << "gloamwick: " << e.what() << "\n";
-            }
+            // A file that cannot be opened is named once, not at every visit.
+            loaderImpact = fetchPageAnimation(
+                kImpactAssets.animationPath(),
+                [this](const rt::MovieClipPtr& c, const orv::LoaderPtr& h) { impact_loaded(c, h); });
             armRelease(0);
             armRelease(1);
         }
