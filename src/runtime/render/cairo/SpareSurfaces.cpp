@@ -55,14 +55,18 @@ void makeAhead(std::size_t bytes, int count) {
     static std::atomic<bool> making{false};
     if (!aheadOn || making.exchange(true)) return;
     std::thread([bytes, count] {
-        for (int i = 0; i < count; ++i) {
+        Spares& s = spares();
+        auto room = [&] {
+            const std::lock_guard<std::mutex> hold(s.lock);
+            return s.bytes + bytes <= kSpareSurfaceBytes;
+        };
+        for (int i = 0; i < count && room(); ++i) {
             Block block;
             block.pixels.reset(new std::uint32_t[bytes / 4]);
             std::memset(block.pixels.get(), 0, bytes);
             block.bytes = bytes;
-            Spares& s = spares();
             const std::lock_guard<std::mutex> hold(s.lock);
-            if (s.bytes + bytes > kSpareSurfaceBytes) break;
+            if (s.bytes + bytes > kSpareSurfaceBytes) break;  // filled meanwhile
             s.bytes += bytes;
             s.blocks.push_back(std::move(block));
         }
