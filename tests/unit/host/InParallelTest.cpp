@@ -39,7 +39,7 @@ TEST(InParallel, AFailureIsThrownAfterTheOtherPartsEnded) {
                                 [&](int i) {
                                     std::this_thread::sleep_for(std::chrono::milliseconds(1));
                                     ++ran;
-                                    if (i == 3) throw std::runtime_error("part 3");
+                                    if (i == 3) throw std::runtime_error("item 3");
                                 }),
                  std::runtime_error);
     EXPECT_EQ(ran.load(), 12);
