@@ -133,6 +133,9 @@ std::optional<std::string> foreignContent(sqlite3* db) {
 
 struct Store::Db {
     sqlite3* handle = nullptr;
+    // SQLite keeps its old journal when the file system cannot share a WAL's memory;
+    // only in WAL mode is a commit not yet synced safe from damage.
+    bool wal = false;
     ~Db() { sqlite3_close_v2(handle); }
     std::string error() const { return handle ? sqlite3_errmsg(handle) : "out of memory"; }
     int exec(const char* sql) { return sqlite3_exec(handle, sql, nullptr, nullptr, nullptr); }
@@ -189,6 +192,7 @@ private:
 
 Store::Store(fs::path file) : file_(std::move(file)) { open(); }
 
+// The sync thread ends, with a last sync, before the database closes.
 Store::~Store() { diskSync_.reset(); }
 
 void Store::open() {
@@ -224,7 +228,17 @@ void Store::open() {
         }
     }
     // WAL with full syncs: a commit is on the disk when it returns.
-    if (problem.empty() && (rc = db->exec("PRAGMA journal_mode=WAL")) != SQLITE_OK) fail(rc, "cannot set up");
+    if (problem.empty()) {
+        Statement mode(db->handle, "PRAGMA journal_mode=WAL");
+        if (!mode.ok()) {
+            fail(mode.prepareCode(), "cannot set up");
+        } else if ((rc = sqlite3_step(mode.get())) != SQLITE_ROW) {
+            fail(rc, "cannot set up");
+        } else {
+            const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(mode.get(), 0));
+            db->wal = name && std::strcmp(name, "wal") == 0;
+        }
+    }
     if (problem.empty() && (rc = db->exec("PRAGMA synchronous=FULL")) != SQLITE_OK) fail(rc, "cannot set up");
     if (problem.empty() && (rc = db->exec(kSchema)) != SQLITE_OK) fail(rc, "cannot create its table");
 
@@ -352,15 +366,16 @@ bool Store::transaction(std::string_view what, const std::function<int()>& body)
 bool Store::setAll(const std::vector<std::pair<std::string, StoreValue>>& values, Sync sync) {
     std::string what;
     for (const auto& [key, value] : values) what += (what.empty() ? "" : ", ") + key;
-    // In WAL mode a commit without its sync is already safe from a kill of the process.
-    if (sync == Sync::Soon) db_->exec("PRAGMA synchronous=NORMAL");
+    // In WAL mode a commit without its sync is already safe from a kill of the process;
+    // in any other, it is synced at once.
+    const bool soon = sync == Sync::Soon && db_->wal && db_->exec("PRAGMA synchronous=NORMAL") == SQLITE_OK;
     const bool done = transaction(what, [&] {
         for (const auto& [key, value] : values)
             if (int rc = step(kSet, key, &value); rc != SQLITE_DONE) return rc;
         return SQLITE_DONE;
     });
-    if (sync == Sync::Soon) {
-        db_->exec("PRAGMA synchronous=FULL");
+    if (soon) {
+        if (db_->exec("PRAGMA synchronous=FULL") != SQLITE_OK) warn("cannot sync every write again: " + db_->error());
         const char* onDisk = sqlite3_db_filename(db_->handle, "main");
         if (done && onDisk && *onDisk) {
             if (!diskSync_) diskSync_ = std::make_unique<DiskSync>(fs::path(file_.string() + "-wal"));

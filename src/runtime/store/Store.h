@@ -34,7 +34,9 @@ public:
     enum class Sync { Now, Soon };
     // Several values in one transaction: all of them reach the disk, or none. Soon
     // is for what is saved at every step of the reader's way, where a wait for the
-    // disk would hold a frame.
+    // disk would hold a frame: committed at once and synced by the store's own thread
+    // just after (a kill cannot lose it; a power cut in those milliseconds can). Where
+    // the store cannot keep a write-ahead log, Soon syncs at once, as Now does.
     bool setAll(const std::vector<std::pair<std::string, StoreValue>>& values, Sync sync = Sync::Now);
     bool remove(std::string_view key);
     bool clear();  // every key
