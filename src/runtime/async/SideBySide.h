@@ -9,6 +9,7 @@
 #include <exception>
 #include <functional>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -37,7 +38,11 @@ inline void sideBySide(const std::vector<std::size_t>& order, unsigned threads,
     };
     const std::size_t helpers = order.empty() ? 0 : std::min<std::size_t>(std::max(threads, 1u), order.size()) - 1;
     std::vector<std::thread> pool;
-    for (std::size_t t = 0; t < helpers; ++t) pool.emplace_back(take);
+    try {
+        for (std::size_t t = 0; t < helpers; ++t) pool.emplace_back(take);
+    } catch (const std::system_error&) {
+        // No thread to be had: those started and this one take every item all the same.
+    }
     take();
     for (auto& t : pool) t.join();
     if (error) std::rethrow_exception(error);
