@@ -2,11 +2,13 @@
 // families or throws FontError; text in a family it names lays out and draws.
 #include <unistd.h>
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "runtime/text/Fonts.h"
@@ -35,6 +37,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         decor.boxWidth = 120;
         decor.boxHeight = 64;
         layout.render({pixels.data(), 128, 64, 128 * 4}, 1, decor);
+        // Pango sorts a layout's fonts on a thread of its own and lets go of its last
+        // references there just after the layout has its answer; a registration at that
+        // moment frees the tables that letting go still reads (a race inside Pango, not
+        // ours). The reader registers its fonts before it lays out any text; here every
+        // input does both, so each gives that thread a moment first.
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     std::filesystem::remove(file);
     return 0;
