@@ -12,6 +12,7 @@
 #include "runtime/render/Render.h"
 #include "runtime/render/cairo/ScaledCopies.h"
 #include "tests/unit/render/Pattern.h"
+#include "tests/unit/render/Probe.h"
 
 using namespace rt;
 
@@ -35,13 +36,6 @@ struct CurtainedPage {
         for (const auto& o : std::vector<DisplayObjectPtr>{page, ring, curtain}) stage.addChild(o);
     }
 };
-
-int differingPixels(const BitmapData& a, const BitmapData& b) {
-    int n = 0;
-    for (int y = 0; y < S; ++y)
-        for (int x = 0; x < S; ++x) n += a.getPixel32(x, y) != b.getPixel32(x, y);
-    return n;
-}
 
 }  // namespace
 

@@ -10,6 +10,7 @@
 #include "runtime/render/Render.h"
 #include "runtime/render/cairo/ScaledCopies.h"
 #include "tests/unit/render/Pattern.h"
+#include "tests/unit/render/Probe.h"
 
 using namespace rt;
 
@@ -63,10 +64,7 @@ TEST(CutPicture, AFadeInACutCornerRepaintsTheCornerAndMatchesAWholeRedraw) {
             again.cover->setAlpha(0.2 + 0.15 * k);
             BitmapData fresh(S, S, false);
             render::renderStage(again.stage, fresh);
-            int differing = 0;
-            for (int y = 0; y < S; ++y)
-                for (int x = 0; x < S; ++x) differing += held[std::size_t(k)].getPixel32(x, y) != fresh.getPixel32(x, y);
-            EXPECT_EQ(differing, 0) << "frame " << k;
+            EXPECT_EQ(differingPixels(held[std::size_t(k)], fresh), 0) << "frame " << k;
         }
         // Outside the corner the cover shows nowhere; inside, it does.
         BitmapData bare(S, S, false);
@@ -101,8 +99,5 @@ TEST(CutPicture, ACutPictureFirstSeenIsSampledNotCopiedWhole) {
     EXPECT_GT(render::scaledCopiesBytes(), 0u);
     BitmapData fresh(S, S, false);
     render::renderStage(stage, fresh);
-    int differing = 0;
-    for (int y = 0; y < S; ++y)
-        for (int x = 0; x < S; ++x) differing += screen->getPixel32(x, y) != fresh.getPixel32(x, y);
-    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(differingPixels(*screen, fresh), 0);
 }

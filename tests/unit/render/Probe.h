@@ -1,10 +1,14 @@
 #pragma once
-// Pixel probes: ARGB values compared channel by channel within a tolerance.
+// Pixel probes: ARGB values compared channel by channel within a tolerance, and whole
+// pictures of one size compared pixel for pixel.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+
+#include "runtime/display/BitmapData.h"
 
 inline ::testing::AssertionResult argbNear(const char* actualExpr, const char*, const char*, std::uint32_t actual,
                                            std::uint32_t expected, int tolerance) {
@@ -21,3 +25,23 @@ inline ::testing::AssertionResult argbNear(const char* actualExpr, const char*, 
 }
 
 #define EXPECT_ARGB_NEAR(actual, expected, tol) EXPECT_PRED_FORMAT3(argbNear, actual, expected, tol)
+
+// The pixels where two pictures of one size differ.
+inline int differingPixels(const rt::BitmapData& a, const rt::BitmapData& b) {
+    int n = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) n += a.getPixel32(x, y) != b.getPixel32(x, y);
+    return n;
+}
+
+// The largest difference of any channel of any pixel between two pictures of one size.
+inline int worstChannelDifference(const rt::BitmapData& a, const rt::BitmapData& b) {
+    int worst = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const std::uint32_t p = a.getPixel32(x, y), q = b.getPixel32(x, y);
+            for (int shift = 0; shift < 32; shift += 8)
+                worst = std::max(worst, std::abs(int((p >> shift) & 255) - int((q >> shift) & 255)));
+        }
+    return worst;
+}

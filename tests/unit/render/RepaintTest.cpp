@@ -12,6 +12,7 @@
 #include "runtime/display/Stage.h"
 #include "runtime/render/Render.h"
 #include "tests/unit/render/Pattern.h"
+#include "tests/unit/render/Probe.h"
 
 using namespace rt;
 
@@ -77,10 +78,7 @@ std::vector<render::ChangedRows> expectRepaintsMatchFreshFrames(
         steps[k](sheet);
         auto fresh = std::make_shared<BitmapData>(S, S, false);
         render::renderStage(sheet.stage, *fresh);
-        int differing = 0;
-        for (int y = 0; y < S; ++y)
-            for (int x = 0; x < S; ++x) differing += held[k].getPixel32(x, y) != fresh->getPixel32(x, y);
-        EXPECT_EQ(differing, 0) << "step " << k;
+        EXPECT_EQ(differingPixels(held[k], *fresh), 0) << "step " << k;
     }
     return rows;
 }
@@ -229,10 +227,7 @@ TEST(Repaint, APictureDrawnAgainInPartRepaintsOnlyTheRowsItDrewAgain) {
             again.step(k, cutMoves);
             auto whole = std::make_shared<BitmapData>(W, H, false);
             render::renderStage(again.stage, *whole);
-            int differing = 0;
-            for (int y = 0; y < H; ++y)
-                for (int x = 0; x < W; ++x) differing += frames[std::size_t(k)].getPixel32(x, y) != whole->getPixel32(x, y);
-            EXPECT_EQ(differing, 0) << (cutMoves ? "cut moving, " : "") << "frame " << k;
+            EXPECT_EQ(differingPixels(frames[std::size_t(k)], *whole), 0) << (cutMoves ? "cut moving, " : "") << "frame " << k;
         }
     }
 }
@@ -262,9 +257,6 @@ TEST(Repaint, APictureDrawnAgainInPartSeeThroughShowsWhatLiesUnder) {
     fresh.foot->setAlpha(0.5);
     auto whole = std::make_shared<BitmapData>(W, H, false);
     render::renderStage(fresh.stage, *whole);
-    int differing = 0;
-    for (int y = 0; y < H; ++y)
-        for (int x = 0; x < W; ++x) differing += screen->getPixel32(x, y) != whole->getPixel32(x, y);
-    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(differingPixels(*screen, *whole), 0);
     EXPECT_NE(screen->getPixel32(W / 2, H - 10), held.foot->bitmapData()->getPixel32(W / 2, H / 2 - 10));
 }

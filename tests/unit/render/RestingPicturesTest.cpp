@@ -14,6 +14,7 @@
 #include "runtime/render/Render.h"
 #include "runtime/render/cairo/ScaledCopies.h"
 #include "tests/unit/render/Pattern.h"
+#include "tests/unit/render/Probe.h"
 
 using namespace rt;
 
@@ -58,13 +59,6 @@ struct RestingPage {
     }
 };
 
-int worstChannelDifference(const BitmapData& a, const BitmapData& b, int x, int y) {
-    const std::uint32_t p = a.getPixel32(x, y), q = b.getPixel32(x, y);
-    int worst = 0;
-    for (int sh = 0; sh < 32; sh += 8) worst = std::max(worst, std::abs(int((p >> sh) & 255) - int((q >> sh) & 255)));
-    return worst;
-}
-
 // Each pixel of the screen against the whole frame drawn by Cairo alone (into a
 // transparent target). The copies are Cairo's own drawing laid over at 8 bits: where
 // they are not opaque (their antialiased edges, whose coverage is kept as alpha, and
@@ -72,10 +66,7 @@ int worstChannelDifference(const BitmapData& a, const BitmapData& b, int x, int 
 int worstAgainstCairo(const Stage& stage, const BitmapData& screen) {
     BitmapData cairo(S, S, true);
     render::renderStage(stage, cairo);
-    int worst = 0;
-    for (int y = 0; y < S; ++y)
-        for (int x = 0; x < S; ++x) worst = std::max(worst, worstChannelDifference(screen, cairo, x, y));
-    return worst;
+    return worstChannelDifference(screen, cairo);
 }
 
 }  // namespace
@@ -104,10 +95,7 @@ TEST(RestingPictures, APagesPicturePaintsItsPicturesAtRestFromTheirCopies) {
     const auto againstPlain = [&](const BitmapData& screen) {
         BitmapData cairo(S, S, true);
         render::renderStage(plain.stage, cairo);
-        int worst = 0;
-        for (int y = 0; y < S; ++y)
-            for (int x = 0; x < S; ++x) worst = std::max(worst, worstChannelDifference(screen, cairo, x, y));
-        return worst;
+        return worstChannelDifference(screen, cairo);
     };
     auto screen = std::make_shared<BitmapData>(S, S, false);
     render::renderStage(plain.stage, *screen);  // copies of earlier tests' pictures go
@@ -150,10 +138,7 @@ TEST(RestingPictures, OnlyTheMovingPartIsRepaintedAndTheFrameMatchesAWholeRedraw
         place(again, k);
         auto fresh = std::make_shared<BitmapData>(S, S, false);
         render::renderStage(again.stage, *fresh);
-        int differing = 0;
-        for (int py = 0; py < S; ++py)
-            for (int px = 0; px < S; ++px) differing += held[std::size_t(k)].getPixel32(px, py) != fresh->getPixel32(px, py);
-        EXPECT_EQ(differing, 0) << "frame " << k;
+        EXPECT_EQ(differingPixels(held[std::size_t(k)], *fresh), 0) << "frame " << k;
     }
 }
 
@@ -195,10 +180,7 @@ TEST(RestingPictures, CopiesNotDrawnAreKeptWhileTheirPictureLivesUnchangedAndWit
         RestingPage again;
         BitmapData fresh(S, S, false);
         render::renderStage(again.stage, fresh);
-        int differing = 0;
-        for (int y = 0; y < S; ++y)
-            for (int x = 0; x < S; ++x) differing += screen->getPixel32(x, y) != fresh.getPixel32(x, y);
-        EXPECT_EQ(differing, 0);
+        EXPECT_EQ(differingPixels(*screen, fresh), 0);
         // An idle copy of a picture whose pixels changed is of no more use.
         page.stage.removeChild(page.back.get());
         render::renderStage(page.stage, *screen);

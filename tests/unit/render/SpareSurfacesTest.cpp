@@ -9,6 +9,7 @@
 #include "runtime/display/Stage.h"
 #include "runtime/render/Render.h"
 #include "runtime/render/cairo/SpareSurfaces.h"
+#include "tests/unit/render/Probe.h"
 
 using namespace rt;
 
@@ -64,13 +65,7 @@ TEST(SpareSurfaces, APictureInMemoryAnotherGaveBackShowsNothingOfIt) {
         holder->setKeepsCachedPicture(false);
         BitmapData cairo(W, H, true);
         render::renderStage(stage, cairo);
-        int worst = 0;
-        for (int y = 0; y < H; ++y)
-            for (int x = 0; x < W; ++x) {
-                const std::uint32_t p = screen->getPixel32(x, y), q = cairo.getPixel32(x, y);
-                for (int sh = 0; sh < 24; sh += 8) worst = std::max(worst, std::abs(int((p >> sh) & 255) - int((q >> sh) & 255)));
-            }
-        EXPECT_LE(worst, 2) << (ahead ? "drawn ahead" : "drawn at once");
+        EXPECT_LE(worstChannelDifference(*screen, cairo), 2) << (ahead ? "drawn ahead" : "drawn at once");
     }
     render::makeSparesAhead(wasAhead);
 }
