@@ -37,32 +37,42 @@ std::uint64_t ownState(const DisplayObject& o, bool root) {
     return h;
 }
 
-void record(const DisplayObject& o, const Matrix& m, bool root, std::vector<DrawnNode>& out) {
-    DrawnNode node;
+// Returns where the object draws when shown, what it holds included (drawnBounds), found
+// from its children's own records rather than by walking each subtree again.
+Rect record(const DisplayObject& o, const Matrix& m, bool root, std::vector<DrawnNode>& out) {
+    const std::size_t at = out.size();
+    out.emplace_back();
+    Rect r;
+    int walked = 0;
+    if (o.isContainer() && (root || o.visible())) {
+        r = drawnBounds(o, m, true);
+        for (const auto& c : static_cast<const Sprite&>(o).children()) {
+            const Rect cr = record(*c, m.after(c->localMatrix()), false, out);
+            ++walked;
+            if (!c->visible() || c->isMaskOfSomething() || cr.isEmpty()) continue;
+            r = r.isEmpty() ? cr : r.united(cr);
+        }
+    } else {
+        r = drawnBounds(o, m, false);  // a hidden container's content is not recorded
+    }
+    DrawnNode& node = out[at];
     node.object = &o;
     node.own = ownState(o, root);
+    node.children = walked;
     // Where it draws when shown, whether or not it is now: a change of visibility
     // reaches there. Two rows more each side for antialiased edges.
-    Rect r = drawnBounds(o, m, false);
+    Rect rows = r;
     // Nothing of it shows beyond its mask or clip object, before or after a change of it.
-    if (const DisplayObject* cover = o.mask() ? o.mask().get() : o.clipObject().get(); cover && !r.isEmpty())
-        r = r.intersected(drawnBounds(*cover, m.after(o.placementOf(*cover)), false));
-    if (!r.isEmpty() && std::isfinite(r.y) && std::isfinite(r.height)) {
-        node.rowBegin = int(std::max(-1e9, std::floor(r.y) - 2));
-        node.rowEnd = int(std::min(1e9, std::ceil(r.bottom()) + 2));
-    } else if (!r.isEmpty()) {
+    if (const DisplayObject* cover = o.mask() ? o.mask().get() : o.clipObject().get(); cover && !rows.isEmpty())
+        rows = rows.intersected(drawnBounds(*cover, m.after(o.placementOf(*cover)), false));
+    if (!rows.isEmpty() && std::isfinite(rows.y) && std::isfinite(rows.height)) {
+        node.rowBegin = int(std::max(-1e9, std::floor(rows.y) - 2));
+        node.rowEnd = int(std::min(1e9, std::ceil(rows.bottom()) + 2));
+    } else if (!rows.isEmpty()) {
         node.rowBegin = -1000000000;
         node.rowEnd = 1000000000;
     }
-    const std::size_t at = out.size();
-    out.push_back(node);
-    if (!o.isContainer() || (!root && !o.visible())) return;
-    int walked = 0;
-    for (const auto& c : static_cast<const Sprite&>(o).children()) {
-        record(*c, m.after(c->localMatrix()), false, out);
-        ++walked;
-    }
-    out[at].children = walked;
+    return r;
 }
 
 }  // namespace
