@@ -39,7 +39,9 @@ std::vector<std::string> scriptLines;
 std::string stateAtEnd;
 
 void BM_ReaderFrames(benchmark::State& state) {
-    const std::string text = rt::readTextFile(kSource / "bench/reader_frames.robot");
+    // READER_FRAMES_SCRIPT=FILE plays another script, to look at a few frames apart.
+    const char* other = std::getenv("READER_FRAMES_SCRIPT");
+    const std::string text = rt::readTextFile(other ? std::filesystem::path(other) : kSource / "bench/reader_frames.robot");
     const auto script = rt::parseRobotScript(text);
     scriptLines.clear();
     std::istringstream lines(text);

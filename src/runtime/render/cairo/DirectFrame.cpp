@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "runtime/render/cairo/FrameDamage.h"
+#include "runtime/render/cairo/SpareSurfaces.h"
 
 namespace rt::render {
 
@@ -31,8 +32,14 @@ struct LastFrame {
     std::vector<std::vector<raster::Run>> covers;
     std::vector<std::vector<std::uint32_t>> coverRow;
     std::vector<CairoPart> parts;
-    // The screen under the curtain the last frame laid, where it lays it.
-    std::vector<std::uint32_t> under;
+    // The screen under the curtain the last frame laid, where it lays it. Its 8 MB come
+    // from the spares: fresh memory would cost milliseconds of first touches in the
+    // frame a curtain comes or lifts.
+    SurfaceHandle under;
+    std::uint32_t* underRow(int y) {
+        return reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(under.get()) +
+                                                std::ptrdiff_t(y) * cairo_image_surface_get_stride(under.get()));
+    }
     bool underKept = false;
     // Spans of items two frames back, kept for their memory.
     std::vector<ItemSpans> spareSpans;
@@ -89,7 +96,7 @@ DirectFrame::~DirectFrame() {
     LastFrame& last = lastFrame();
     last.valid = spansFound_ && !cairoUnknown_ && background_.has_value();
     last.underKept = last.valid && underKept_;
-    if (curtain_ == std::size_t(-1)) std::vector<std::uint32_t>().swap(last.under);  // no curtain: its 8 MB go
+    if (curtain_ == std::size_t(-1)) last.under.reset();  // no curtain: its 8 MB go back
     spare(last.spans, last.spareSpans);
     spare(last.covers, last.spareCovers);
     spare(last.coverRow, last.spareCoverRows);
@@ -224,7 +231,10 @@ void DirectFrame::findSpans() {
 void DirectFrame::findDamage() {
     damage_.assign(std::size_t(height()), {0, width()});
     LastFrame& last = lastFrame();
-    if (curtain_ != std::size_t(-1)) last.under.resize(std::size_t(width()) * std::size_t(height()));
+    if (curtain_ != std::size_t(-1) &&
+        (!last.under || cairo_image_surface_get_width(last.under.get()) != width() ||
+         cairo_image_surface_get_height(last.under.get()) != height()))
+        last.under = spareSurface(width(), height());
     underKept_ = curtain_ != std::size_t(-1);  // the whole screen is painted: so is all under the curtain
     // The screen must hold exactly what the last frame left, drawn from the same
     // kind of items and Cairo parts; a Cairo drawing not known again repaints the
@@ -311,12 +321,12 @@ void DirectFrame::findDamage() {
 
 void DirectFrame::keepUnder(int y, raster::Run d) {
     const std::uint32_t* row = target_.data() + std::ptrdiff_t(y) * (target_.stride() / 4);
-    std::copy(row + d.begin, row + d.end, lastFrame().under.data() + std::ptrdiff_t(y) * width() + d.begin);
+    std::copy(row + d.begin, row + d.end, lastFrame().underRow(y) + d.begin);
 }
 
 void DirectFrame::layCurtainOnly() {
     const DirectItem& curtain = items_[curtain_];
-    const std::uint32_t* under = lastFrame().under.data();
+    LastFrame& last = lastFrame();
     for (int y = curtain.region.rowBegin; y < curtain.region.rowEnd; ++y) {
         const raster::Run& d = damage_[std::size_t(y)];
         if (d.begin >= d.end) continue;
@@ -324,7 +334,7 @@ void DirectFrame::layCurtainOnly() {
         if (underFromScreen_) {
             keepUnder(y, d);
         } else {
-            std::copy(under + std::ptrdiff_t(y) * width() + d.begin, under + std::ptrdiff_t(y) * width() + d.end, row + d.begin);
+            std::copy(last.underRow(y) + d.begin, last.underRow(y) + d.end, row + d.begin);
         }
         coveredFrom(items_.size(), y, covered_);
         std::visit([&](const auto& p) { paintRow(spans_[curtain_], covered_, p, y); }, curtain.painter);
