@@ -11,6 +11,7 @@
 #include "runtime/display/Sprite.h"
 #include "runtime/display/Stage.h"
 #include "runtime/render/Render.h"
+#include "runtime/render/cairo/DirectFrame.h"
 #include "tests/unit/render/Pattern.h"
 #include "tests/unit/render/Probe.h"
 
@@ -259,4 +260,65 @@ TEST(Repaint, APictureDrawnAgainInPartSeeThroughShowsWhatLiesUnder) {
     render::renderStage(fresh.stage, *whole);
     EXPECT_EQ(differingPixels(*screen, *whole), 0);
     EXPECT_NE(screen->getPixel32(W / 2, H - 10), held.foot->bitmapData()->getPixel32(W / 2, H / 2 - 10));
+}
+
+// A tall screen painted in many rows at once (a page arriving, the map) is painted in
+// bands on several threads: the same pixels as painted row after row, on a whole frame
+// and on one that repaints a part; under a fading curtain, the kept screen too.
+TEST(Repaint, RowsPaintedInBandsOnSeveralThreadsAreTheRowsPaintedOneByOne) {
+    static constexpr int W = 150, H = 900;
+    struct Tall {
+        Stage stage{W, H};
+        BitmapPtr paper = make<Bitmap>(pattern(W - 20, H - 100, 0x806040));
+        BitmapPtr turned = make<Bitmap>(pattern(90, 500, 0x405080), true);
+        BitmapPtr holes;
+        ShapePtr band = make<Shape>(), ring = make<Shape>(), curtain = make<Shape>();
+        Tall() {
+            stage.setBackgroundColor(0x204060);
+            auto see = std::make_shared<BitmapData>(60, 400, true);
+            for (int y = 0; y < 400; ++y)
+                for (int x = 0; x < 60; ++x) see->setPixel32(x, y, (x + y) % 7 < 3 ? 0 : 0xC0E0B040u);
+            holes = make<Bitmap>(see);
+            paper->setPosition(10, 40);
+            paper->setClipPolygon({{0, 0}, {double(W - 20), 30}, {double(W - 40), double(H - 100)}, {0, double(H - 130)}});
+            turned->setRotation(12);
+            turned->setPosition(40, 200);
+            holes->setPosition(70, 300);
+            band->graphics().beginGradientFill(GradientType::Linear, {{0xBBAAAA, 0, 0}, {0x353535, 1, 130}, {0x998888, 0, 255}},
+                                               Matrix::gradientBox(W, 300, kPi / 2));
+            band->graphics().drawRect(0, 0, W, 300);
+            band->setBlendMode(BlendMode::Darken);
+            band->setPosition(0, 450);
+            ring->graphics().lineStyle(5, 0xE0D0A0);  // drawn by Cairo, between the pictures
+            ring->graphics().drawCircle(75, 420, 50);
+            curtain->graphics().beginFill(0x000000, 0.45);
+            curtain->graphics().drawRect(0, 0, W, H);
+            for (const auto& o : std::vector<DisplayObjectPtr>{paper, turned, ring, holes, band, curtain}) stage.addChild(o);
+        }
+        // Frames: whole; a picture moved under the curtain; the same (the picture at rest
+        // again); only the curtain changed (laid over the kept screen); the curtain gone
+        // and the picture moved again.
+        void step(int k) {
+            const int moved = k == 0 ? 0 : k < 4 ? 1 : 2;
+            turned->setPosition(40 + 3 * moved, 200 + 5 * moved);
+            curtain->setAlpha(k == 3 ? 0.7 : 1);
+            curtain->setVisible(k < 4);
+        }
+    };
+    auto play = [](bool inBands) {
+        const bool was = render::paintInBands(inBands);
+        Tall tall;
+        auto screen = std::make_shared<BitmapData>(W, H, false);
+        std::vector<BitmapData> frames;
+        for (int k = 0; k < 5; ++k) {
+            tall.step(k);
+            render::renderStage(tall.stage, *screen);
+            frames.push_back(*screen);
+        }
+        render::paintInBands(was);
+        return frames;
+    };
+    const auto banded = play(true), oneByOne = play(false);
+    for (std::size_t k = 0; k < banded.size(); ++k)
+        EXPECT_EQ(differingPixels(banded[k], oneByOne[k]), 0) << "frame " << k;
 }

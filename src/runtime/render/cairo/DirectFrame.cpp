@@ -1,13 +1,17 @@
 #include "runtime/render/cairo/DirectFrame.h"
 
 #include <algorithm>
+#include <atomic>
 
+#include "runtime/async/InParallel.h"
 #include "runtime/render/cairo/FrameDamage.h"
 #include "runtime/render/cairo/SpareSurfaces.h"
 
 namespace rt::render {
 
 namespace {
+
+std::atomic<bool> bandsOn{true};
 
 // The placements of the pictures drawn directly in the last frame. Renderer state
 // across frames: an object freed and another born at its address costs at most
@@ -421,30 +425,53 @@ void DirectFrame::paint(const DirectItem& item) {
         rowEnd = std::max(rowEnd, items_[i].region.rowEnd);
     }
     if (withBackground) rowBegin = 0, rowEnd = height();
-    coveredAt_.resize(end - first + 1);
+    // Rows are painted apart from each other: a frame painting many of them (a page
+    // arriving, a turn over the whole screen) paints bands of them at once.
+    int damaged = 0;
+    for (int y = rowBegin; y < rowEnd; ++y) damaged += damage_[std::size_t(y)].begin < damage_[std::size_t(y)].end;
+    const int bands = bandsOn && damaged >= 2 * kPaintBandRows ? (rowEnd - rowBegin + kPaintBandRows - 1) / kPaintBandRows : 1;
+    if (scratch_.size() < std::size_t(bands)) scratch_.resize(std::size_t(bands));
+    auto paintBand = [&](int band) {
+        const int from = rowBegin + band * kPaintBandRows;
+        const int to = bands == 1 ? rowEnd : std::min(rowEnd, from + kPaintBandRows);
+        paintRows(first, end, from, to, withBackground, scratch_[std::size_t(band)]);
+    };
+    if (bands == 1) {
+        paintBand(0);
+    } else {
+        inParallel(bands, paintBand);
+    }
+    paintedEnd_ = end;
+    cairo_surface_mark_dirty(surface_);
+}
+
+bool paintInBands(bool on) { return bandsOn.exchange(on); }
+
+void DirectFrame::paintRows(std::size_t first, std::size_t end, int rowBegin, int rowEnd, bool withBackground,
+                            RowScratch& scratch) {
+    scratch.coveredAt.resize(end - first + 1);
     for (int y = rowBegin; y < rowEnd; ++y) {
         const raster::Run& d = damage_[std::size_t(y)];
         if (d.begin >= d.end) continue;
         // What each item of the group leaves alone: worked out from the top down, once,
-        // into one list (item i's runs are coveredRuns_[coveredAt_[i - first] ..]).
-        coveredFrom(end, y, covered_);
-        coveredRuns_.clear();
+        // into one list (item i's runs are runs[coveredAt[i - first] ..]).
+        coveredFrom(end, y, scratch.covered);
+        scratch.runs.clear();
         for (std::size_t i = end; i-- > first;) {
-            coveredAt_[i - first] = coveredRuns_.size();
-            append(coveredRuns_, covered_.data(), covered_.data() + covered_.size());
-            addCovers(i, y, covered_);
+            scratch.coveredAt[i - first] = scratch.runs.size();
+            append(scratch.runs, scratch.covered.data(), scratch.covered.data() + scratch.covered.size());
+            addCovers(i, y, scratch.covered);
         }
-        // Now covered_ holds what every item leaves alone: the background fills the rest.
-        if (withBackground) fillBackground(y, covered_);
+        // Now scratch.covered holds what every item leaves alone: the background fills the rest.
+        if (withBackground) fillBackground(y, scratch.covered);
         for (std::size_t i = first; i < end; ++i) {
-            const std::size_t from = coveredAt_[i - first], to = i == first ? coveredRuns_.size() : coveredAt_[i - first - 1];
-            const std::span<const raster::Run> covered(coveredRuns_.data() + from, to - from);
+            const std::size_t from = scratch.coveredAt[i - first];
+            const std::size_t to = i == first ? scratch.runs.size() : scratch.coveredAt[i - first - 1];
+            const std::span<const raster::Run> covered(scratch.runs.data() + from, to - from);
             if (i == curtain_) keepUnder(y, d);
             std::visit([&](const auto& p) { paintRow(spans_[i], covered, p, y); }, items_[i].painter);
         }
     }
-    paintedEnd_ = end;
-    cairo_surface_mark_dirty(surface_);
 }
 
 void DirectFrame::fillBackground(int y, std::span<const raster::Run> covered) {

@@ -72,6 +72,10 @@ const DisplayObject* coveringCurtain(const DisplayObject& root, int width, int h
 // How long a frame under such a curtain spends making ready what it will show.
 inline constexpr auto kCurtainPreparation = std::chrono::milliseconds(2);
 
+// Whether frames painting many rows paint bands of them on several threads (on unless
+// turned off: a test compares both); returns what it was. The pixels are the same.
+bool paintInBands(bool on);
+
 class DirectFrame {
 public:
     // `target` is opaque and `surface` is Cairo's view of it.
@@ -144,8 +148,16 @@ private:
     std::unordered_map<const DisplayObject*, Matrix> placements_;
     raster::RowSpans rows_;
     std::vector<raster::Run> covered_;
-    std::vector<raster::Run> coveredRuns_;  // per item of the group painted now, one after another
-    std::vector<std::size_t> coveredAt_;
+    // What the rows of one band being painted work with.
+    struct RowScratch {
+        std::vector<raster::Run> covered;
+        std::vector<raster::Run> runs;  // per item of the group painted now, one after another
+        std::vector<std::size_t> coveredAt;
+    };
+    std::vector<RowScratch> scratch_;  // per band
+    static constexpr int kPaintBandRows = 128;
+    // Items [first, end) painted in rows [rowBegin, rowEnd).
+    void paintRows(std::size_t first, std::size_t end, int rowBegin, int rowEnd, bool withBackground, RowScratch& scratch);
     bool spansFound_ = false;
     std::vector<ItemSpans> spans_;                      // per item
     std::vector<raster::Run> damage_;                   // per row: the pixels painted this frame
