@@ -12,6 +12,7 @@
 #include "runtime/display/Sprite.h"
 #include "runtime/display/Stage.h"
 #include "runtime/render/Render.h"
+#include "runtime/render/cairo/BitmapCache.h"
 #include "runtime/render/cairo/ScaledCopies.h"
 #include "tests/unit/render/Pattern.h"
 #include "tests/unit/render/Probe.h"
@@ -113,6 +114,52 @@ TEST(RestingPictures, APagesPicturePaintsItsPicturesAtRestFromTheirCopies) {
         EXPECT_EQ(render::scaledCopiesBytes(), copied) << "frame " << k;
         EXPECT_LE(againstPlain(*screen), 2) << "frame " << k;
     }
+}
+
+// Laid into a page's picture band by band, each copy gives exactly what Cairo's OVER
+// of the same copy gives: translucent pixels mixed, clear ones passed over, the opaque
+// box copied.
+TEST(RestingPictures, APagesPictureHoldsItsCopiesAsCairoLaysThemOver) {
+    RestingPage page;
+    auto holder = make<Sprite>();
+    const std::vector<BitmapPtr> pictures{page.back, page.text, page.badge, page.frame};
+    for (const auto& o : pictures) holder->addChild(o);
+    page.stage.addChild(holder);
+    holder->setCacheAsBitmap(true);
+    page.dot->setVisible(false);
+    auto screen = std::make_shared<BitmapData>(S, S, false);
+    render::renderStage(page.stage, *screen);
+    const auto& cache = *std::static_pointer_cast<render::BitmapCache>(holder->renderCache());
+    cairo_surface_t* held = cache.surface();
+    ASSERT_NE(held, nullptr);
+    const int w = cairo_image_surface_get_width(held), h = cairo_image_surface_get_height(held);
+    ASSERT_GT(h, render::kPictureBandRows);  // more than one band
+    cairo_surface_t* expected = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    cairo_t* cr = cairo_create(expected);
+    for (const auto& p : pictures) {
+        const Matrix m = Matrix::translation(-cache.boxX(), -cache.boxY()).after(p->localMatrix());
+        const auto copy = render::scaledCopy(p->bitmapData(), p->smoothing(), m);
+        ASSERT_TRUE(copy.has_value());
+        cairo_set_source_surface(cr, copy->surface, copy->x, copy->y);
+        cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+        cairo_paint(cr);
+    }
+    cairo_destroy(cr);
+    cairo_surface_flush(expected);
+    int differing = 0, worst = 0;
+    const auto* a = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(held));
+    const auto* b = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(expected));
+    const int sa = cairo_image_surface_get_stride(held) / 4, sb = cairo_image_surface_get_stride(expected) / 4;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const std::uint32_t pa = a[y * sa + x], pb = b[y * sb + x];
+            if (pa == pb) continue;
+            ++differing;
+            for (int shift = 0; shift < 32; shift += 8)
+                worst = std::max(worst, std::abs(int((pa >> shift) & 255) - int((pb >> shift) & 255)));
+        }
+    cairo_surface_destroy(expected);
+    EXPECT_EQ(differing, 0) << "worst channel " << worst;
 }
 
 TEST(RestingPictures, OnlyTheMovingPartIsRepaintedAndTheFrameMatchesAWholeRedraw) {

@@ -194,6 +194,7 @@ bool TreeRenderer::paintCopy(const Bitmap& b, const Matrix& m, double alpha) {
     const auto copy = scaledCopy(b.bitmapData(), b.smoothing(), m);
     if (!copy) return false;
     cairo_identity_matrix(cr_);
+    if (copyByRows(*copy)) return true;
     cairo_set_source_surface(cr_, copy->surface, copy->x, copy->y);
     cairo_pattern_set_filter(cairo_get_source(cr_), CAIRO_FILTER_NEAREST);
     cairo_new_path(cr_);
@@ -213,6 +214,40 @@ bool TreeRenderer::paintCopy(const Bitmap& b, const Matrix& m, double alpha) {
     }
     cairo_set_source_rgb(cr_, 0, 0, 0);  // the context must not keep the copy's view
     return true;
+}
+
+// Where the picture is drawn straight into its surface and cut by whole-pixel
+// rectangles only (a band, a box), the copy is laid over row by row by the span
+// routines: the pixels Cairo's OVER gives, without its per-pixel compositing of
+// the copy's clear pixels.
+bool TreeRenderer::copyByRows(const ScaledCopy& copy) {
+    cairo_surface_t* target = cairo_get_target(cr_);
+    if (cairo_get_group_target(cr_) != target || cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE ||
+        cairo_image_surface_get_format(target) != CAIRO_FORMAT_ARGB32)
+        return false;
+    cairo_rectangle_list_t* clip = cairo_copy_clip_rectangle_list(cr_);
+    const bool whole = clip->status == CAIRO_STATUS_SUCCESS &&
+                       std::all_of(clip->rectangles, clip->rectangles + clip->num_rectangles, [](const cairo_rectangle_t& r) {
+                           return r.x == std::floor(r.x) && r.y == std::floor(r.y) && r.width == std::floor(r.width) &&
+                                  r.height == std::floor(r.height);
+                       });
+    if (whole) {
+        cairo_surface_flush(target);
+        auto* pixels = reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(target));
+        const int stride = cairo_image_surface_get_stride(target) / 4;
+        const int width = cairo_image_surface_get_width(target), height = cairo_image_surface_get_height(target);
+        const raster::CopyPainter painter{copy.pixels, copy.stridePixels, copy.x, copy.y, copy.opaque};
+        for (int i = 0; i < clip->num_rectangles; ++i) {
+            const cairo_rectangle_t& r = clip->rectangles[i];
+            const int x0 = std::max({0, int(r.x), copy.x}), x1 = std::min({width, int(r.x + r.width), copy.x + copy.width});
+            const int y0 = std::max({0, int(r.y), copy.y}), y1 = std::min({height, int(r.y + r.height), copy.y + copy.height});
+            if (x0 >= x1 || y0 >= y1) continue;
+            for (int y = y0; y < y1; ++y) painter.fill(pixels + std::ptrdiff_t(y) * stride, y, x0, x1);
+            cairo_surface_mark_dirty_rectangle(target, x0, y0, x1 - x0, y1 - y0);
+        }
+    }
+    cairo_rectangle_list_destroy(clip);
+    return whole;
 }
 
 bool TreeRenderer::clipToPolygon(const std::vector<Point>& rootPoints) {

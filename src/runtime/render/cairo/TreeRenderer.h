@@ -16,6 +16,7 @@ class BitmapCache;
 class DirectFrame;
 struct CacheKey;
 struct DirectItem;
+struct ScaledCopy;
 
 class TreeRenderer {
 public:
@@ -64,6 +65,7 @@ private:
     static Matrix drawingMatrix(const Matrix& m, const CacheKey& key, const BitmapCache& cache);
     static void storeDrawn(const DisplayObject& o, const Matrix& m, const CacheKey& key, BitmapCache& cache);
     bool paintCopy(const Bitmap& b, const Matrix& m, double alpha);
+    bool copyByRows(const ScaledCopy& copy);
     bool clipToPolygon(const std::vector<Point>& rootPoints);
     PatternHandle groupContent(const DisplayObject& o, const Matrix& m);
     PatternHandle cachedContent(const DisplayObject& o, const Matrix& m);
