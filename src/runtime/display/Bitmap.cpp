@@ -21,6 +21,12 @@ void Bitmap::setPixelScale(double s) {
     markChanged();
 }
 
+void Bitmap::setSnapsToPixels(bool s) {
+    if (s == snapsToPixels_) return;
+    snapsToPixels_ = s;
+    markChanged();
+}
+
 Rect Bitmap::ownBounds() const {
     if (!data_) return {};
     return {0, 0, data_->width() / pixelScale_, data_->height() / pixelScale_};

@@ -20,6 +20,10 @@ public:
     // and drawing divide its size by this.
     double pixelScale() const { return pixelScale_; }
     void setPixelScale(double s);  // ignored unless positive
+    // A picture made for the screen's own pixels (text) is laid on whole pixels where
+    // it falls on them one to one: moved by a fraction of a pixel, it would only blur.
+    bool snapsToPixels() const { return snapsToPixels_; }
+    void setSnapsToPixels(bool s);
 
     Rect ownBounds() const override;
     bool ownHitTest(Point local) const override;  // inside the picture's rectangle
@@ -31,6 +35,7 @@ private:
     BitmapDataPtr data_;
     bool smoothing_;
     double pixelScale_ = 1;
+    bool snapsToPixels_ = false;
 };
 
 using BitmapPtr = std::shared_ptr<Bitmap>;

@@ -34,6 +34,7 @@ std::string asOneLine(std::string_view text) {
 }  // namespace
 
 TextField::TextField() : Bitmap(nullptr, true) {
+    setSnapsToPixels(true);
     addEventListener(EventType::KEY_DOWN, [this](Event& e) {
         if (editable_) onKey(static_cast<KeyEvent&>(e).key);
     });

@@ -117,9 +117,12 @@ std::uint64_t partKey(const DisplayObject& o, const Matrix& m, double alpha) {
 
 Rect drawnBounds(const DisplayObject& o, const Matrix& m, bool ownOnly) {
     Rect own;
+    Matrix toDevice = m;
     if (const auto* b = dynamic_cast<const Bitmap*>(&o)) {
-        if (b->bitmapData())
-            own = {0, 0, b->bitmapData()->width() / b->pixelScale(), b->bitmapData()->height() / b->pixelScale()};
+        if (b->bitmapData()) {
+            own = {0, 0, double(b->bitmapData()->width()), double(b->bitmapData()->height())};
+            toDevice = pictureMatrix(*b, m);
+        }
     } else {
         own = o.ownBounds();
         // The bounds hold a line's half width; a square cap reaches past it at a slant.
@@ -131,7 +134,7 @@ Rect drawnBounds(const DisplayObject& o, const Matrix& m, bool ownOnly) {
             own = {own.x - reach, own.y - reach, own.width + 2 * reach, own.height + 2 * reach};
         }
     }
-    Rect out = own.isEmpty() ? Rect{} : m.applyToRect(own);
+    Rect out = own.isEmpty() ? Rect{} : toDevice.applyToRect(own);
     if (ownOnly || !o.isContainer()) return out;
     for (const auto& c : static_cast<const Sprite&>(o).children()) {
         if (!c->visible() || c->isMaskOfSomething()) continue;
@@ -253,8 +256,7 @@ bool TreeRenderer::prepareChild(const DisplayObject& o, const Matrix& parent, do
     if (const auto* b = dynamic_cast<const Bitmap*>(&o)) {
         const BitmapData* bmd = b->bitmapData().get();
         if (!bmd || a < 1 || o.blendMode() != BlendMode::Normal || o.hasClipPolygon()) return true;
-        const double s = b->pixelScale();
-        const Matrix pm = s == 1 ? m : m.after(Matrix::scaling(1 / s, 1 / s));
+        const Matrix pm = pictureMatrix(*b, m);
         if (!drawable(pm) || wholePixels(pm)) return true;
         const Rect dev = pm.applyToRect({0, 0, double(bmd->width()), double(bmd->height())});
         if (dev.right() > -1 && dev.bottom() > -1 && dev.x < width + 1 && dev.y < height + 1)
@@ -308,8 +310,7 @@ bool TreeRenderer::planItem(const DisplayObject& o, const Matrix& m, double alph
     if (const auto* b = dynamic_cast<const Bitmap*>(&o)) {
         const BitmapData* bmd = b->bitmapData().get();
         if (!bmd || alpha < 1 || o.blendMode() != BlendMode::Normal) return false;
-        const double s = b->pixelScale();
-        const Matrix pm = s == 1 ? m : m.after(Matrix::scaling(1 / s, 1 / s));
+        const Matrix pm = pictureMatrix(*b, m);
         if (!drawable(pm)) return false;
         const bool opaque = raster::isOpaque(*bmd);
         if (opaque && wholePixels(pm)) {

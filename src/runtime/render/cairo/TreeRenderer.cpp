@@ -70,6 +70,16 @@ bool drawable(const Matrix& m) {
     return det != 0 && std::isfinite(det) && std::isfinite(m.tx) && std::isfinite(m.ty);
 }
 
+Matrix pictureMatrix(const Bitmap& b, const Matrix& m) {
+    const double s = b.pixelScale();  // picture pixels per unit (text drawn at screen resolution)
+    const Matrix pm = s == 1 ? m : m.after(Matrix::scaling(1 / s, 1 / s));
+    constexpr double kHair = 1e-9, kFar = 1e9;
+    if (b.snapsToPixels() && pm.b == 0 && pm.c == 0 && std::abs(pm.a - 1) < kHair && std::abs(pm.d - 1) < kHair &&
+        std::abs(pm.tx) < kFar && std::abs(pm.ty) < kFar)
+        return Matrix::translation(std::round(pm.tx), std::round(pm.ty));
+    return pm;
+}
+
 cairo_operator_t operatorFor(BlendMode m) {
     switch (m) {
     case BlendMode::Darken: return CAIRO_OPERATOR_DARKEN;
@@ -107,8 +117,7 @@ void TreeRenderer::drawChild(const DisplayObject& o, const Matrix& parent, doubl
 
 void TreeRenderer::drawContent(const DisplayObject& o, const Matrix& m, double alpha) {
     if (const auto* b = dynamic_cast<const Bitmap*>(&o)) {
-        const double s = b->pixelScale();  // picture pixels per unit (text drawn at screen resolution)
-        const Matrix pm = s == 1 ? m : m.after(Matrix::scaling(1 / s, 1 / s));
+        const Matrix pm = pictureMatrix(*b, m);
         if (b->bitmapData() && !paintCopy(*b, pm, alpha)) paintBitmap(cr_, *b->bitmapData(), b->smoothing(), pm, alpha);
     } else if (const auto* s = dynamic_cast<const Sprite*>(&o)) {
         paintGraphics(cr_, s->graphics(), m, alpha);

@@ -88,6 +88,8 @@ cairo_operator_t operatorFor(BlendMode m);
 // blend mode or erasing child isolates it.
 bool drawnStraight(const DisplayObject& o);
 bool drawable(const Matrix& m);  // invertible and finite
+// A bitmap's picture pixels -> device pixels, for the object drawn through m.
+Matrix pictureMatrix(const Bitmap& b, const Matrix& m);
 // Where an object's drawing can reach through m: its pictures whole (a text field's
 // picture may be larger than its box), its graphics with their lines, and (unless
 // `ownOnly`) every visible descendant.
