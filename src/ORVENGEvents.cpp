@@ -1,5 +1,6 @@
 // Modes, the routing of every event, the book gestures and the thumbnails.
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <iostream>
 
@@ -228,9 +229,15 @@ void ORVENG::dragStep() {
     }
 }
 
-// While the reader is on a page, the pictures a turn draws its pages from are drawn a
-// band a frame, the next page's first: a touch on a strip then builds nothing. Not in
-// the frame after a page's arrival, which has the page itself to draw.
+namespace {
+// Time for drawing turn pictures ahead in an idle frame (a band may end a little after).
+constexpr auto kTurnPicturesPerFrame = std::chrono::microseconds(600);
+}  // namespace
+
+// While the reader is on a page, the pictures a turn draws its pages from are drawn
+// about half a millisecond a frame, the next page's first: a touch on a strip then
+// builds nothing. Not in the frame after a page's arrival, which has the page itself
+// to draw.
 void ORVENG::prepareTurnPictures() {
     Page* current = pathInfo->currentPage;
     if (!current || mode != "book" || stage_.frameCount() == arrivedAtFrame_ + 1) return;
@@ -239,9 +246,11 @@ void ORVENG::prepareTurnPictures() {
     order.push_back(current);
     for (const auto& page : loadedPages)
         if (page && std::find(order.begin(), order.end(), page.get()) == order.end()) order.push_back(page.get());
+    const auto until = std::chrono::steady_clock::now() + kTurnPicturesPerFrame;
     for (Page* page : order) {
-        if (page->container && rt::render::preparePicture(*page->container) == rt::render::PictureState::Drawing)
-            return;
+        if (!page->container) continue;
+        while (rt::render::preparePicture(*page->container) == rt::render::PictureState::Drawing)
+            if (std::chrono::steady_clock::now() >= until) return;
     }
 }
 

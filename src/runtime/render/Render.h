@@ -49,9 +49,10 @@ enum class PictureState {
 constexpr int kPictureBandRows = 160;
 
 // Draws ahead of time, a band a call, the picture a cacheAsBitmap object is drawn
-// from, placed where `o` now stands on the stage (whether or not it is shown). A band
-// is drawn only when the content is what it was at the call before, and the bands
-// already drawn are used by the next drawing of that content, which draws the rest.
+// from, placed where `o` now stands on the stage (whether or not it is shown). The
+// first band is drawn only when the content is what it was at the call before; the
+// bands go on if it changes, each kept with what it was drawn from. The next drawing
+// of the object uses them, drawing the rest and those whose content changed since.
 // For an object that keeps its cached picture (keepsCachedPicture) while its cache
 // is off, so that turning it on draws nothing.
 PictureState preparePicture(const DisplayObject& o);

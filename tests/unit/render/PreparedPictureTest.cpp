@@ -143,24 +143,27 @@ TEST(PreparedPicture, TurningTheCacheOnBeforeTheLastBandDrawsTheRest) {
 TEST(PreparedPicture, AChangedPageIsNeverShownFromTheOldPicture) {
     for (const auto& [name, change] : changes()) {
         SCOPED_TRACE(name);
-        // Changed once the picture is ready, while bands are drawn, and while the
-        // cache is off between two uses.
-        Page ready, midway, between, fresh;
+        // Changed once the picture is ready, while bands are drawn (then drawn to the
+        // end, or used before the last band), and while the cache is off between two uses.
+        Page ready, midway, usedMidway, between, fresh;
         ready.prepare();
         change(ready);
-        render::preparePicture(*midway.page);
-        render::preparePicture(*midway.page);
-        change(midway);
+        for (Page* p : {&midway, &usedMidway}) {
+            render::preparePicture(*p->page);
+            render::preparePicture(*p->page);
+            change(*p);
+        }
         midway.prepare();
         between.page->setCacheAsBitmap(true);
         between.draw();
         between.page->setCacheAsBitmap(false);
         change(between);
         change(fresh);
-        for (Page* p : {&ready, &midway, &between, &fresh}) p->page->setCacheAsBitmap(true);
+        for (Page* p : {&ready, &midway, &usedMidway, &between, &fresh}) p->page->setCacheAsBitmap(true);
         const auto expected = fresh.draw();
         EXPECT_EQ(ready.draw(), expected);
         EXPECT_EQ(midway.draw(), expected);
+        EXPECT_EQ(usedMidway.draw(), expected);
         EXPECT_EQ(between.draw(), expected);
     }
 }

@@ -129,6 +129,7 @@ void BitmapCache::store(const CacheKey& k, int boxX, int boxY, std::optional<std
     key_ = k;
     stored_ = true;
     banding_ = false;
+    bands_.clear();
     ++generation_;
     if (!redrawn) {
         redrawn_.clear();
@@ -151,6 +152,7 @@ void BitmapCache::store(const CacheKey& k, int boxX, int boxY, std::optional<std
 void BitmapCache::drop() {
     surface_.reset();
     stored_ = banding_ = false;
+    bands_.clear();
     drawn_.clear();
     redrawn_.clear();
 }
@@ -192,8 +194,21 @@ void BitmapCache::beginBands(const CacheKey& k, int boxX, int boxY) {
     banding_ = true;
     bandKey_ = k;
     bandRows_ = 0;
+    bands_.clear();
     boxX_ = boxX;
     boxY_ = boxY;
+}
+
+bool BitmapCache::drawingBandsAt(const CacheKey& k, int boxX, int boxY, int width, int height) const {
+    CacheKey same = k;
+    same.signature = bandKey_.signature;
+    return banding_ && surface_ && sameKey(same, bandKey_) && boxX == boxX_ && boxY == boxY_ &&
+           width == cairo_image_surface_get_width(surface_.get()) && height == cairo_image_surface_get_height(surface_.get());
+}
+
+void BitmapCache::addBand(std::shared_ptr<const DrawnBand> from, int rows) {
+    bands_.push_back(std::move(from));
+    bandRows_ += rows;
 }
 
 }  // namespace rt::render

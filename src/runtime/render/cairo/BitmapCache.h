@@ -7,6 +7,7 @@
 #include <cairo.h>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -27,6 +28,12 @@ struct CacheKey {
 
 CacheKey cacheKeyFor(const DisplayObject& o, const Matrix& m);
 bool sameKey(const CacheKey& a, const CacheKey& b);
+
+// What a band of a picture was drawn from: the content's signature and its record.
+struct DrawnBand {
+    std::uint64_t signature = 0;
+    std::vector<DrawnNode> drawn;
+};
 
 // Changes whenever anything about how the object's content draws changes, the
 // pixels of its pictures included (not its own placement, opacity or clip).
@@ -58,12 +65,16 @@ public:
     const std::vector<DrawnNode>& drawn() const { return drawn_; }
     void setDrawn(std::vector<DrawnNode> d) { drawn_ = std::move(d); }
 
-    // A picture being drawn in bands: begun (the stored one is given up), the rows
-    // drawn so far, and whether it is the picture of `k`.
+    // A picture being drawn in bands: begun (the stored one is given up), and whether
+    // it is drawn at the scale, turn, place and box `k` and the box give. Content may
+    // change between bands: each band keeps what it was drawn from, so at its use only
+    // the bands whose content changed since are drawn again.
     void beginBands(const CacheKey& k, int boxX, int boxY);
-    bool drawingBandsOf(const CacheKey& k) const { return banding_ && sameKey(k, bandKey_); }
+    bool drawingBandsAt(const CacheKey& k, int boxX, int boxY, int width, int height) const;
     int bandRows() const { return bandRows_; }
-    void addBandRows(int n) { bandRows_ += n; }
+    const std::vector<std::shared_ptr<const DrawnBand>>& bands() const { return bands_; }
+    void addBand(std::shared_ptr<const DrawnBand> from, int rows);
+    void redrewBand(std::size_t band, std::shared_ptr<const DrawnBand> from) { bands_[band] = std::move(from); }
     // The content last asked for in bands, so a band is drawn only for content that
     // stayed the same since the ask before.
     bool lastAsked(const CacheKey& k) const { return asked_ && sameKey(k, askedKey_); }
@@ -86,6 +97,7 @@ private:
     bool banding_ = false;
     CacheKey bandKey_;
     int bandRows_ = 0;
+    std::vector<std::shared_ptr<const DrawnBand>> bands_;  // one a band drawn, from the top
     bool asked_ = false;
     CacheKey askedKey_;
     int boxX_ = 0, boxY_ = 0;

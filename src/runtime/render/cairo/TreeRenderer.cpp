@@ -351,15 +351,27 @@ BitmapCache* TreeRenderer::freshCache(const DisplayObject& o, const Matrix& m, C
     BitmapCache& cache = cacheOf(o);
     key = cacheKeyFor(o, m);
     if (cache.matches(key)) return &cache;
-    if (cache.drawingBandsOf(key)) {
-        // Begun ahead of time for this very content: only the rows not drawn yet.
-        const int height = cairo_image_surface_get_height(cache.surface());
-        drawCacheRows(o, m, key, cache, cache.bandRows(), height);
-        storeDrawn(o, m, key, cache);
-        return &cache;
-    }
     int x0 = 0, y0 = 0, width = 0, height = 0;
     if (!cacheBox(o, m, cache, x0, y0, width, height, tooLarge)) return nullptr;
+    if (cache.drawingBandsAt(key, x0, y0, width, height)) {
+        // Begun ahead of time: the rows not drawn yet, and the bands drawn from content
+        // that has changed there since.
+        const auto now = drawnNow(o, m, key, cache);
+        const auto& bands = cache.bands();
+        int from = -1;
+        for (std::size_t i = 0; i <= bands.size(); ++i) {
+            const bool stale = i < bands.size() && !bandHolds(*bands[i], *now, int(i), height);
+            if (stale && from < 0) from = int(i) * kPictureBandRows;
+            if (!stale && from >= 0) {
+                drawCacheRows(o, m, key, cache, from, std::min(height, int(i) * kPictureBandRows));
+                from = -1;
+            }
+        }
+        drawCacheRows(o, m, key, cache, cache.bandRows(), height);
+        cache.store(key, x0, y0);
+        cache.setDrawn(now->drawn);
+        return &cache;
+    }
     if (cache.storedAtSamePlace(key) && x0 == cache.boxX() && y0 == cache.boxY() &&
         width == cairo_image_surface_get_width(cache.surface()) &&
         height == cairo_image_surface_get_height(cache.surface())) {
@@ -391,29 +403,62 @@ void TreeRenderer::storeDrawn(const DisplayObject& o, const Matrix& m, const Cac
     cache.setDrawn(recordDrawn(o, drawingMatrix(m, key, cache)));
 }
 
+// Bands go on when the content changes between asks: each keeps what it was drawn
+// from, so where the content holds it is what a drawing at the picture's use would
+// draw, and only the others are drawn again.
 PictureState TreeRenderer::prepareCache(const DisplayObject& o, const Matrix& m) {
     BitmapCache& cache = cacheOf(o);
     const CacheKey key = cacheKeyFor(o, m);
     if (cache.matches(key)) return PictureState::Ready;
-    if (!cache.drawingBandsOf(key)) {
+    int x0 = 0, y0 = 0, width = 0, height = 0;
+    bool tooLarge = false;
+    if (!cacheBox(o, m, cache, x0, y0, width, height, tooLarge)) return PictureState::Ready;  // nothing to keep
+    if (!cache.drawingBandsAt(key, x0, y0, width, height)) {
         // Content that changes from one ask to the next would be drawn for nothing.
         if (!cache.lastAsked(key)) {
             cache.ask(key);
             return PictureState::Changing;
         }
-        int x0 = 0, y0 = 0, width = 0, height = 0;
-        bool tooLarge = false;
-        if (!cacheBox(o, m, cache, x0, y0, width, height, tooLarge)) return PictureState::Ready;  // nothing to keep
         cache.surfaceOfSize(width, height);
         cache.beginBands(key, x0, y0);
     }
-    const int height = cairo_image_surface_get_height(cache.surface());
-    const int begin = cache.bandRows(), end = std::min(height, begin + kPictureBandRows);
-    drawCacheRows(o, m, key, cache, begin, end);
-    cache.addBandRows(end - begin);
-    if (end < height) return PictureState::Drawing;
-    storeDrawn(o, m, key, cache);
+    const auto now = drawnNow(o, m, key, cache);
+    if (cache.bandRows() < height) {
+        const int begin = cache.bandRows(), end = std::min(height, begin + kPictureBandRows);
+        drawCacheRows(o, m, key, cache, begin, end);
+        cache.addBand(now, end - begin);
+        if (end < height) return PictureState::Drawing;
+    }
+    // Every band drawn: those whose content changed since are drawn again once it holds.
+    const auto& bands = cache.bands();
+    for (std::size_t i = 0; i < bands.size(); ++i) {
+        if (bandHolds(*bands[i], *now, int(i), height)) continue;
+        if (!cache.lastAsked(key)) {
+            cache.ask(key);
+            return PictureState::Changing;
+        }
+        drawCacheRows(o, m, key, cache, int(i) * kPictureBandRows, std::min(height, int(i + 1) * kPictureBandRows));
+        cache.redrewBand(i, now);
+        return PictureState::Drawing;
+    }
+    cache.store(key, x0, y0);
+    cache.setDrawn(now->drawn);
     return PictureState::Ready;
+}
+
+std::shared_ptr<const DrawnBand> TreeRenderer::drawnNow(const DisplayObject& o, const Matrix& m, const CacheKey& key,
+                                                        const BitmapCache& cache) {
+    for (const auto& band : cache.bands())
+        if (band->signature == key.signature) return band;
+    return std::make_shared<const DrawnBand>(DrawnBand{key.signature, recordDrawn(o, drawingMatrix(m, key, cache))});
+}
+
+bool TreeRenderer::bandHolds(const DrawnBand& from, const DrawnBand& now, int band, int height) {
+    if (from.signature == now.signature) return true;
+    int begin = 0, end = 0;
+    if (!changedRows(from.drawn, now.drawn, begin, end)) return false;
+    const int top = band * kPictureBandRows, bottom = std::min(height, top + kPictureBandRows);
+    return end <= top || begin >= bottom;
 }
 
 PatternHandle TreeRenderer::cachedContent(const DisplayObject& o, const Matrix& m) {

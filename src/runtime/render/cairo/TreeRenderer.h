@@ -4,6 +4,7 @@
 #include <cairo.h>
 
 #include <chrono>
+#include <memory>
 
 #include "runtime/display/Bitmap.h"
 #include "runtime/display/DisplayObject.h"
@@ -15,6 +16,7 @@ namespace rt::render {
 class BitmapCache;
 class DirectFrame;
 struct CacheKey;
+struct DrawnBand;
 struct DirectItem;
 struct ScaledCopy;
 
@@ -64,6 +66,11 @@ private:
     // Object space -> the picture's pixels.
     static Matrix drawingMatrix(const Matrix& m, const CacheKey& key, const BitmapCache& cache);
     static void storeDrawn(const DisplayObject& o, const Matrix& m, const CacheKey& key, BitmapCache& cache);
+    // What the picture would be drawn from now (shared with a band drawn from the same).
+    static std::shared_ptr<const DrawnBand> drawnNow(const DisplayObject& o, const Matrix& m, const CacheKey& key,
+                                                     const BitmapCache& cache);
+    // Band `band` of a picture `height` rows high, drawn from `from`, is what `now` draws there.
+    static bool bandHolds(const DrawnBand& from, const DrawnBand& now, int band, int height);
     bool paintCopy(const Bitmap& b, const Matrix& m, double alpha);
     bool copyByRows(const ScaledCopy& copy);
     bool clipToPolygon(const std::vector<Point>& rootPoints);
