@@ -8,6 +8,7 @@
 #include "runtime/display/Bitmap.h"
 #include "runtime/display/Stage.h"
 #include "runtime/render/Render.h"
+#include "runtime/render/cairo/ScaledCopies.h"
 #include "tests/unit/render/Pattern.h"
 #include "tests/unit/render/Probe.h"
 
@@ -206,5 +207,64 @@ TEST(DirectDraw, BackgroundStaysUnderACairoDrawingMadeBeforeThePictures) {
         EXPECT_ARGB_NEAR(f.direct.getPixel32(150, 100), holeFirst ? 0xFFFF0000 : 0xFF00FF00, 0);
         EXPECT_ARGB_NEAR(f.direct.getPixel32(50, 100), pic->bitmapData()->getPixel32(50, 100), 0);
         EXPECT_EQ(f.pixelsDifferingBeyond(0), 0) << holeFirst;
+    }
+}
+
+// A fork's cover: a scaled picture at rest cut by a clip object, fading. On the screen it
+// is taken from its copy instead of filtered again at each step: what Cairo alone draws,
+// within the copies' two levels; a held screen shows each step as a fresh frame does.
+TEST(DirectDraw, APictureCutByAClipObjectFadesAsCairoFadesIt) {
+    struct Cover {
+        Stage stage{S, S};
+        BitmapPtr picture = make<Bitmap>(pattern(70, 64, 0x30A0C0), true);
+        explicit Cover(bool asRect) {
+            stage.setBackgroundColor(0x204060);
+            stage.addChild(make<Bitmap>(pattern(S, S, 0x806040)));
+            picture->setScaleX(3.1);
+            picture->setScaleY(2.9);
+            picture->setPosition(-5.5, 3.25);
+            auto clip = make<Shape>();
+            clip->graphics().beginFill(0x000000);
+            if (asRect) {
+                clip->graphics().drawRect(100, 120.4, 100, 79.6);
+            } else {
+                clip->graphics().drawPolygon({{0, 120.4}, {100, 120.4}, {100, S}, {0, S}});
+            }
+            clip->graphics().endFill();
+            picture->setClipObject(clip);
+            stage.addChild(picture);
+        }
+    };
+    const std::vector<double> fades{0.004, 0.2, 0.5, 0.77, 1};
+    for (const bool asRect : {false, true}) {
+        SCOPED_TRACE(asRect ? "a rectangle" : "a polygon");
+        for (const double a : fades) {
+            SCOPED_TRACE(testing::Message() << "at " << a);
+            Cover c(asRect);
+            c.picture->setAlpha(a);
+            // Nothing left of earlier pictures' copies: the one made now is this picture's.
+            for (int i = 0; i < 2; ++i) {
+                Stage empty(S, S);
+                BitmapData blank(S, S, false);
+                render::renderStage(empty, blank);
+            }
+            const std::size_t copiesBefore = render::scaledCopiesBytes();
+            const Frames f(c.stage);
+            EXPECT_GT(render::scaledCopiesBytes(), copiesBefore);  // drawn from its copy, not by Cairo
+            // The copy is Cairo's drawing of the picture there; Cairo still cuts and fades it.
+            EXPECT_EQ(f.pixelsDifferingBeyond(2), 0);
+        }
+        // The fade on a held screen, step after step, against fresh frames.
+        Cover held(asRect);
+        auto screen = std::make_shared<BitmapData>(S, S, false);
+        for (const double a : fades) {
+            held.picture->setAlpha(a);
+            render::renderStage(held.stage, *screen);
+            Cover again(asRect);
+            again.picture->setAlpha(a);
+            BitmapData fresh(S, S, false);
+            render::renderStage(again.stage, fresh);
+            EXPECT_EQ(differingPixels(*screen, fresh), 0) << "at " << a;
+        }
     }
 }

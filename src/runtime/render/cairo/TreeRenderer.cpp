@@ -166,7 +166,11 @@ void TreeRenderer::compositeWithCairo(const DisplayObject& o, const Matrix& m, d
         cairo_rectangle(cr_, box.x0 - 1, box.y0 - 1, box.width() + 2, box.height() + 2);
         cairo_clip(cr_);
     }
+    // A picture on the screen cut by a mask or clip object (a fork's cover fading) is
+    // taken from its copy while at rest: filtered once, not again at every step of a fade.
+    copyOnScreen_ = direct_ && coverage && dynamic_cast<const Bitmap*>(&o);
     PatternHandle content = o.cacheAsBitmap() ? cachedContent(o, m) : groupContent(o, m);
+    copyOnScreen_ = false;
     if (content) {
         if (coverage) {
             // A clip object cuts by where it draws; a mask shows by its alpha too.
@@ -197,8 +201,8 @@ void TreeRenderer::pictureFrameDone() {
 // The copy is Cairo's own drawing of it there, so painting it over draws the same.
 bool TreeRenderer::paintCopy(const Bitmap& b, const Matrix& m, double alpha) {
     // Copies are kept as the screen draws them: not for a quickly smoothed small copy.
-    if (!inPicture_ || alpha < 1 || smoothingIsQuick() || cairo_get_operator(cr_) != CAIRO_OPERATOR_OVER ||
-        wholePixels(m) || movedInPictures(b, m))
+    if (!(inPicture_ || copyOnScreen_) || alpha < 1 || smoothingIsQuick() || cairo_get_operator(cr_) != CAIRO_OPERATOR_OVER ||
+        wholePixels(m) || (copyOnScreen_ ? direct_->moving(b, m) : movedInPictures(b, m)))
         return false;
     const auto copy = scaledCopy(b.bitmapData(), b.smoothing(), m);
     if (!copy) return false;
