@@ -10,6 +10,7 @@
 #include "runtime/display/Bitmap.h"
 #include "runtime/display/Stage.h"
 #include "runtime/render/Render.h"
+#include "runtime/render/cairo/ScaledCopies.h"
 #include "tests/unit/render/Pattern.h"
 
 using namespace rt;
@@ -175,4 +176,32 @@ TEST(PreparedPicture, ContentChangingAtEveryAskIsNotDrawn) {
         EXPECT_EQ(render::preparePicture(*p.page), render::PictureState::Changing);
     }
     EXPECT_EQ(render::preparePicture(*p.page), render::PictureState::Drawing);  // steady since the last ask
+}
+
+TEST(PreparedPicture, APictureInMotionIsNotCopiedAtTheSecondBandOfAPage) {
+    {
+        // Copies left by earlier drawings go once their pictures are gone.
+        Stage empty(W, H);
+        BitmapData blank(W, H, false);
+        render::renderStage(empty, blank);
+        render::renderStage(empty, blank);
+    }
+    ASSERT_EQ(render::scaledCopiesBytes(), 0u);
+    Stage stage(W, H);
+    auto page = make<Sprite>();
+    auto figure = make<Bitmap>(pattern(W / 2, H / 2, 0x80A040), true);  // scaled over every band
+    figure->setScaleX(2);
+    figure->setScaleY(2);
+    page->addChild(figure);
+    page->setCacheAsBitmap(true);
+    stage.addChild(page);
+    BitmapData screen(W, H, false);
+    render::renderStage(stage, screen);  // first seen: at rest, copied
+    const std::size_t atRest = render::scaledCopiesBytes();
+    ASSERT_GT(atRest, 0u);
+    for (int step = 1; step <= 3; ++step) {
+        figure->setX(0.25 * step);  // a new place within a pixel each frame
+        render::renderStage(stage, screen);
+        EXPECT_EQ(render::scaledCopiesBytes(), atRest) << "step " << step;
+    }
 }

@@ -38,27 +38,34 @@ PixelBox pixelBox(const Rect& r) {
 constexpr int kMaxCacheSide = 8192;
 
 // Where pictures stood in the cached pictures drawn this frame and the frame before, by
-// object, in the picture's pixels. As with the screen's placements, an object freed and
-// another born at its address costs at most a picture drawn by the other way.
+// object, in the picture's pixels, and whether each was found moving this frame. As with
+// the screen's placements, an object freed and another born at its address costs at most
+// a picture drawn by the other way.
+struct PicturePlacement {
+    Matrix m;
+    bool moved = false;
+};
 struct PicturePlacements {
-    std::unordered_map<const DisplayObject*, Matrix> now, last;
+    std::unordered_map<const DisplayObject*, PicturePlacement> now, last;
 };
 PicturePlacements& picturePlacements() {
     static PicturePlacements p;
     return p;
 }
 
-// Moved since it was last drawn into a cached picture (this frame or the one before).
+// Moved since the frame before, or placed elsewhere earlier this frame. Found moving, a
+// picture stays so for the rest of the frame: every band of a picture drawn in one frame
+// draws it the same way, and one in motion is not copied at its second band.
 bool movedInPictures(const DisplayObject& o, const Matrix& m) {
     auto& p = picturePlacements();
-    const auto [it, first] = p.now.try_emplace(&o, m);
-    if (!first) {
-        const bool moved = !(it->second == m);
-        it->second = m;
-        return moved;
+    if (const auto it = p.now.find(&o); it != p.now.end()) {
+        if (!(it->second.m == m)) it->second = {m, true};
+        return it->second.moved;
     }
     const auto last = p.last.find(&o);
-    return last != p.last.end() && !(last->second == m);
+    const bool moved = last != p.last.end() && !(last->second.m == m);
+    p.now.emplace(&o, PicturePlacement{m, moved});
+    return moved;
 }
 
 }  // namespace
