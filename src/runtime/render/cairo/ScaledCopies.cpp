@@ -91,13 +91,16 @@ bool makeRoom(Copies& all, std::size_t needed) {
 // are the same however many threads there are, so the pixels are too.
 constexpr int kCopyBandRows = 128;
 
-// Each band is cleared first: the memory may be a spare's.
-void drawInBands(const BitmapData& picture, bool smoothing, const Matrix& m, cairo_surface_t* copy) {
+// Each band is cleared first: the memory may be a spare's. Each row's opaque run through
+// its middle is found by the band's thread, while the rows are at hand.
+void drawInBands(const BitmapData& picture, bool smoothing, const Matrix& m, cairo_surface_t* copy,
+                 std::vector<raster::OpaqueRun>& middleRuns) {
     cairo_surface_flush(copy);
     const int width = cairo_image_surface_get_width(copy), height = cairo_image_surface_get_height(copy);
     const int stride = cairo_image_surface_get_stride(copy);
     unsigned char* data = cairo_image_surface_get_data(copy);
     const int bands = (height + kCopyBandRows - 1) / kCopyBandRows;
+    middleRuns.assign(std::size_t(height), {});
     inParallel(bands, [&](int band) {
         const int y0 = band * kCopyBandRows, rows = std::min(kCopyBandRows, height - y0);
         unsigned char* first = data + std::ptrdiff_t(y0) * stride;
@@ -107,6 +110,9 @@ void drawInBands(const BitmapData& picture, bool smoothing, const Matrix& m, cai
         paintBitmap(cr.get(), picture, smoothing, Matrix::translation(0, -y0).after(m), 1);
         cr.reset();
         cairo_surface_flush(surface.get());
+        for (int y = y0; y < y0 + rows; ++y)
+            middleRuns[std::size_t(y)] = raster::opaqueRunThrough(
+                reinterpret_cast<const std::uint32_t*>(first + std::ptrdiff_t(y - y0) * stride), width, width / 2);
     });
     cairo_surface_mark_dirty(copy);
 }
@@ -150,10 +156,11 @@ std::optional<ScaledCopy> scaledCopy(const BitmapDataPtr& picture, bool smoothin
             e.bytes = std::size_t(w) * std::size_t(h) * 4;
             if (!makeRoom(all, e.bytes)) return std::nullopt;
             auto copy = std::make_shared<CopyPixels>(CopyPixels{spareSurface(int(w), int(h)), nullptr});
-            drawInBands(*picture, smoothing, {m.a, m.b, m.c, m.d, fx - x0, fy - y0}, copy->surface.get());
+            std::vector<raster::OpaqueRun> middleRuns;
+            drawInBands(*picture, smoothing, {m.a, m.b, m.c, m.d, fx - x0, fy - y0}, copy->surface.get(), middleRuns);
             e.boxX = int(x0);
             e.boxY = int(y0);
-            e.opaque = raster::opaqueBox(copy->data(), copy->width(), copy->height(), copy->stridePixels());
+            e.opaque = raster::opaqueBox(copy->data(), copy->width(), copy->height(), copy->stridePixels(), middleRuns);
             e.copy = std::move(copy);
             all.bytes += e.bytes;
         }

@@ -28,7 +28,16 @@ struct Known {
 
 }  // namespace
 
-IntRect opaqueBox(const std::uint32_t* pixels, int width, int height, int stridePixels) {
+OpaqueRun opaqueRunThrough(const std::uint32_t* row, int width, int x) {
+    if (x < 0 || x >= width || (row[x] >> 24) != 255) return {x, x};
+    int begin = x, end = x + 1;
+    while (begin > 0 && (row[begin - 1] >> 24) == 255) --begin;
+    while (end < width && (row[end] >> 24) == 255) ++end;
+    return {begin, end};
+}
+
+IntRect opaqueBox(const std::uint32_t* pixels, int width, int height, int stridePixels,
+                  std::span<const OpaqueRun> middleRuns) {
     auto at = [&](int x, int y) { return pixels + std::ptrdiff_t(y) * stridePixels + x; };
     auto opaqueAt = [&](int x, int y) { return (*at(x, y) >> 24) == 255; };
     // Start from the opaque runs through the middle, then trim what is not opaque.
@@ -50,8 +59,13 @@ IntRect opaqueBox(const std::uint32_t* pixels, int width, int height, int stride
         trimmed = top || bottom || left || right;
     }
     if (x0 >= x1 || y0 >= y1) return {};
-    for (int y = y0 + 1; y < y1 - 1; ++y)
-        if (!opaqueRun(at(x0, y), x1 - x0, 1)) return {};
+    // The inside: from the runs through the middle where they hold it, else read.
+    const bool fromRuns = int(middleRuns.size()) == height && x0 <= mx && mx < x1;
+    for (int y = y0 + 1; y < y1 - 1; ++y) {
+        const bool opaque = fromRuns ? middleRuns[std::size_t(y)].begin <= x0 && middleRuns[std::size_t(y)].end >= x1
+                                     : opaqueRun(at(x0, y), x1 - x0, 1);
+        if (!opaque) return {};
+    }
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
