@@ -211,8 +211,9 @@ TEST(DirectDraw, BackgroundStaysUnderACairoDrawingMadeBeforeThePictures) {
 }
 
 // A fork's cover: a scaled picture at rest cut by a clip object, fading. On the screen it
-// is taken from its copy instead of filtered again at each step: what Cairo alone draws,
-// within the copies' two levels; a held screen shows each step as a fresh frame does.
+// is taken from a copy of the part that shows instead of filtered again at each step:
+// what Cairo alone draws, within the copies' two levels; a held screen shows each step
+// as a fresh frame does.
 TEST(DirectDraw, APictureCutByAClipObjectFadesAsCairoFadesIt) {
     struct Cover {
         Stage stage{S, S};
@@ -250,7 +251,10 @@ TEST(DirectDraw, APictureCutByAClipObjectFadesAsCairoFadesIt) {
             }
             const std::size_t copiesBefore = render::scaledCopiesBytes();
             const Frames f(c.stage);
-            EXPECT_GT(render::scaledCopiesBytes(), copiesBefore);  // drawn from its copy, not by Cairo
+            // Drawn from its copy, not filtered by Cairo; the copy holds the part that shows
+            // (100 x 80 of 217 x 186 pixels), not the whole picture.
+            EXPECT_GT(render::scaledCopiesBytes(), copiesBefore);
+            EXPECT_LT(render::scaledCopiesBytes() - copiesBefore, std::size_t(110 * 90 * 4));
             // The copy is Cairo's drawing of the picture there; Cairo still cuts and fades it.
             EXPECT_EQ(f.pixelsDifferingBeyond(2), 0);
         }

@@ -37,7 +37,7 @@ struct Entry {
     // The copy (the picture itself when placed at whole pixels), where its first pixel
     // falls from the offset's whole pixels, and its wholly opaque box.
     std::shared_ptr<const CopyPixels> copy;
-    int boxX = 0, boxY = 0;
+    int boxX = 0, boxY = 0, boxWidth = 0, boxHeight = 0;
     IntRect opaque;
     std::uint64_t generation = 0, lastFrame = 0;
     std::uint64_t revivals = 0;  // frames that drew it again after a pause
@@ -119,17 +119,39 @@ void drawInBands(const BitmapData& picture, bool smoothing, const Matrix& m, cai
 
 }  // namespace
 
-std::optional<ScaledCopy> scaledCopy(const BitmapDataPtr& picture, bool smoothing, const Matrix& m) {
+std::optional<ScaledCopy> scaledCopy(const BitmapDataPtr& picture, bool smoothing, const Matrix& m,
+                                     const IntRect* shows) {
     if (!picture || picture->width() <= 0 || picture->height() <= 0 || !std::isfinite(m.tx) || !std::isfinite(m.ty) ||
         std::abs(m.tx) > kFar || std::abs(m.ty) > kFar)
         return std::nullopt;
     Copies& all = copies();
     const double px = std::floor(m.tx), py = std::floor(m.ty);
     const double fx = m.tx - px, fy = m.ty - py;  // exact: the copy is drawn where Cairo would draw the picture
+    const bool itself = m.isTranslationOnly() && fx == 0 && fy == 0;
+    // The box the copy must hold, from the offset's whole pixels.
+    IntRect box{0, 0, picture->width(), picture->height()};
+    if (!itself) {
+        const Rect dev = Matrix{m.a, m.b, m.c, m.d, fx, fy}.applyToRect({0, 0, double(picture->width()), double(picture->height())});
+        if (dev.isEmpty() || !std::isfinite(dev.width) || !std::isfinite(dev.height)) return std::nullopt;
+        // One pixel more each side for the antialiased edges.
+        const double x0 = std::floor(dev.x) - 1, y0 = std::floor(dev.y) - 1;
+        const double w = std::ceil(dev.right()) + 1 - x0, h = std::ceil(dev.bottom()) + 1 - y0;
+        if (w > kMaxSide || h > kMaxSide) return std::nullopt;
+        box = {int(x0), int(y0), int(w), int(h)};
+        if (shows) {
+            const int bx0 = std::max(box.x, shows->x - 1 - int(px)), by0 = std::max(box.y, shows->y - 1 - int(py));
+            const int bx1 = std::min(box.x + box.width, shows->x + shows->width + 1 - int(px));
+            const int by1 = std::min(box.y + box.height, shows->y + shows->height + 1 - int(py));
+            if (bx0 >= bx1 || by0 >= by1) return std::nullopt;
+            if (2 * std::int64_t(bx1 - bx0) * (by1 - by0) < std::int64_t(box.width) * box.height)
+                box = {bx0, by0, bx1 - bx0, by1 - by0};
+        }
+    }
     auto found = std::find_if(all.entries.begin(), all.entries.end(), [&](const Entry& e) {
         return e.raw == picture.get() && e.picture.lock() == picture && e.version == picture->version() &&
                e.smoothing == smoothing && e.a == m.a && e.b == m.b && e.c == m.c && e.d == m.d && e.fx == fx &&
-               e.fy == fy;
+               e.fy == fy && e.boxX <= box.x && e.boxY <= box.y && e.boxX + e.boxWidth >= box.x + box.width &&
+               e.boxY + e.boxHeight >= box.y + box.height;
     });
     if (found == all.entries.end()) {
         Entry e;
@@ -143,23 +165,19 @@ std::optional<ScaledCopy> scaledCopy(const BitmapDataPtr& picture, bool smoothin
         e.d = m.d;
         e.fx = fx;
         e.fy = fy;
-        if (m.isTranslationOnly() && fx == 0 && fy == 0) {
+        e.boxX = box.x;
+        e.boxY = box.y;
+        e.boxWidth = box.width;
+        e.boxHeight = box.height;
+        if (itself) {
             e.copy = std::make_shared<CopyPixels>(CopyPixels{surfaceFor(*picture), picture});
             e.opaque = raster::opaqueBox(picture->data(), picture->width(), picture->height(), picture->stride() / 4);
         } else {
-            const Rect dev = Matrix{m.a, m.b, m.c, m.d, fx, fy}.applyToRect({0, 0, double(picture->width()), double(picture->height())});
-            if (dev.isEmpty() || !std::isfinite(dev.width) || !std::isfinite(dev.height)) return std::nullopt;
-            // One pixel more each side for the antialiased edges.
-            const double x0 = std::floor(dev.x) - 1, y0 = std::floor(dev.y) - 1;
-            const double w = std::ceil(dev.right()) + 1 - x0, h = std::ceil(dev.bottom()) + 1 - y0;
-            if (w > kMaxSide || h > kMaxSide) return std::nullopt;
-            e.bytes = std::size_t(w) * std::size_t(h) * 4;
+            e.bytes = std::size_t(box.width) * std::size_t(box.height) * 4;
             if (!makeRoom(all, e.bytes)) return std::nullopt;
-            auto copy = std::make_shared<CopyPixels>(CopyPixels{spareSurface(int(w), int(h)), nullptr});
+            auto copy = std::make_shared<CopyPixels>(CopyPixels{spareSurface(box.width, box.height), nullptr});
             std::vector<raster::OpaqueRun> middleRuns;
-            drawInBands(*picture, smoothing, {m.a, m.b, m.c, m.d, fx - x0, fy - y0}, copy->surface.get(), middleRuns);
-            e.boxX = int(x0);
-            e.boxY = int(y0);
+            drawInBands(*picture, smoothing, {m.a, m.b, m.c, m.d, fx - box.x, fy - box.y}, copy->surface.get(), middleRuns);
             e.opaque = raster::opaqueBox(copy->data(), copy->width(), copy->height(), copy->stridePixels(), middleRuns);
             e.copy = std::move(copy);
             all.bytes += e.bytes;

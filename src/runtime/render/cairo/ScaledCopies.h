@@ -38,8 +38,11 @@ struct ScaledCopy {
 
 // `picture` drawn through `m` (picture pixels to target pixels) with or without
 // smoothing, as a copy to place at whole pixels; none when it would not fit (too
-// large, too far, or beyond the budget).
-std::optional<ScaledCopy> scaledCopy(const BitmapDataPtr& picture, bool smoothing, const Matrix& m);
+// large, too far, or beyond the budget). With `shows` (target pixels), only that part
+// of it may be wanted: when it is under half the picture (a screen-sized picture shown
+// in a band), the copy holds that part only, a pixel more each side.
+std::optional<ScaledCopy> scaledCopy(const BitmapDataPtr& picture, bool smoothing, const Matrix& m,
+                                     const IntRect* shows = nullptr);
 
 // A frame is drawn: copies whose picture is gone or changed, and that neither it nor
 // the frame before used, are dropped; the other idle ones are kept within their budget.

@@ -168,6 +168,7 @@ void TreeRenderer::compositeWithCairo(const DisplayObject& o, const Matrix& m, d
             return;
         }
         const PixelBox box = pixelBox(covered);
+        copyShows_ = {box.x0, box.y0, box.width(), box.height()};
         cairo_identity_matrix(cr_);
         cairo_new_path(cr_);
         cairo_rectangle(cr_, box.x0 - 1, box.y0 - 1, box.width() + 2, box.height() + 2);
@@ -175,7 +176,7 @@ void TreeRenderer::compositeWithCairo(const DisplayObject& o, const Matrix& m, d
     }
     // A picture on the screen cut by a mask or clip object (a fork's cover fading) is
     // taken from its copy while at rest: filtered once, not again at every step of a fade.
-    copyOnScreen_ = direct_ && coverage && dynamic_cast<const Bitmap*>(&o);
+    copyOnScreen_ = direct_ && coverage && !o.cacheAsBitmap() && dynamic_cast<const Bitmap*>(&o);
     PatternHandle content = o.cacheAsBitmap() ? cachedContent(o, m) : groupContent(o, m);
     copyOnScreen_ = false;
     if (content) {
@@ -211,7 +212,7 @@ bool TreeRenderer::paintCopy(const Bitmap& b, const Matrix& m, double alpha) {
     if (!(inPicture_ || copyOnScreen_) || alpha < 1 || smoothingIsQuick() || cairo_get_operator(cr_) != CAIRO_OPERATOR_OVER ||
         wholePixels(m) || (copyOnScreen_ ? direct_->moving(b, m) : movedInPictures(b, m)))
         return false;
-    const auto copy = scaledCopy(b.bitmapData(), b.smoothing(), m);
+    const auto copy = scaledCopy(b.bitmapData(), b.smoothing(), m, copyOnScreen_ ? &copyShows_ : nullptr);
     if (!copy) return false;
     cairo_identity_matrix(cr_);
     if (copyByRows(*copy)) return true;

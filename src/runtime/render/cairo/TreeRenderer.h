@@ -85,6 +85,7 @@ private:
     bool directHere_ = false;  // what is drawn now goes straight onto the frame's target
     bool inPicture_ = false;   // drawing a cached picture
     bool copyOnScreen_ = false;  // drawing a cut picture's content on the screen
+    IntRect copyShows_;          // where it shows, in the screen's pixels
 };
 
 // Lets every visible object (and every mask outside the tree) bring its drawing up
