@@ -236,8 +236,8 @@ constexpr auto kTurnPicturesPerFrame = std::chrono::microseconds(600);
 
 // While the reader is on a page, the pictures a turn draws its pages from are drawn
 // about half a millisecond a frame, the next page's first: a touch on a strip then
-// builds nothing. Not in the frame after a page's arrival, which has the page itself
-// to draw.
+// builds nothing, or on an animated page little more than a frame of the turn does.
+// Not in the frame after a page's arrival, which has the page itself to draw.
 void ORVENG::prepareTurnPictures() {
     Page* current = pathInfo->currentPage;
     if (!current || mode != "book" || stage_.frameCount() == arrivedAtFrame_ + 1) return;
@@ -249,7 +249,9 @@ void ORVENG::prepareTurnPictures() {
     const auto until = std::chrono::steady_clock::now() + kTurnPicturesPerFrame;
     for (Page* page : order) {
         if (!page->container) continue;
-        while (rt::render::preparePicture(*page->container) == rt::render::PictureState::Drawing)
+        // The touch draws these two from their pictures: drawn even while they change.
+        const bool needed = page == current || page == order.front();
+        while (rt::render::preparePicture(*page->container, needed) == rt::render::PictureState::Drawing)
             if (std::chrono::steady_clock::now() >= until) return;
     }
 }

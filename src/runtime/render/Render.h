@@ -50,12 +50,15 @@ constexpr int kPictureBandRows = 160;
 
 // Draws ahead of time, a band a call, the picture a cacheAsBitmap object is drawn
 // from, placed where `o` now stands on the stage (whether or not it is shown). The
-// first band is drawn only when the content is what it was at the call before; the
-// bands go on if it changes, each kept with what it was drawn from. The next drawing
-// of the object uses them, drawing the rest and those whose content changed since.
-// For an object that keeps its cached picture (keepsCachedPicture) while its cache
-// is off, so that turning it on draws nothing.
-PictureState preparePicture(const DisplayObject& o);
+// first band is drawn only when the content is what it was at the call before, or
+// `evenWhileChanging` (a picture needed soon); the bands go on if it changes, each
+// kept with what it was drawn from, and bands over what moved since the frame asked
+// in before wait (Changing while only those are left). The next drawing of the object
+// uses the bands, drawing the rest and those whose content changed since. A stored
+// picture that only a few objects keep from being up to date waits for its use, which
+// draws their rows again. For an object that keeps its cached picture
+// (keepsCachedPicture) while its cache is off, so that turning it on draws nothing.
+PictureState preparePicture(const DisplayObject& o, bool evenWhileChanging = false);
 // While a curtain of one opaque colour covers the whole screen (the topmost thing the
 // stage draws), the screen shows it alone; this makes the pictures under it ready for
 // when it lifts (cached pictures and copies of pictures at rest), about two milliseconds

@@ -205,3 +205,26 @@ TEST(PreparedPicture, APictureInMotionIsNotCopiedAtTheSecondBandOfAPage) {
         EXPECT_EQ(render::scaledCopiesBytes(), atRest) << "step " << step;
     }
 }
+
+TEST(PreparedPicture, APictureNeededSoonIsDrawnWhileItChangesSaveWhereItMoves) {
+    using S = render::PictureState;
+    // One ask a frame, the disc (in the first band) moving at each.
+    Page moving, usedMoving, fresh;
+    std::vector<S> whileMoving;
+    for (int frame = 0; frame < 5; ++frame) {
+        for (Page* p : {&moving, &usedMoving}) {
+            p->disc->setX(frame);
+            const S state = render::preparePicture(*p->page, true);
+            if (p == &moving) whileMoving.push_back(state);
+            p->draw();  // the frame ends
+        }
+    }
+    // The other bands are drawn while it moves; the moving one waits.
+    EXPECT_EQ(whileMoving, (std::vector<S>{S::Drawing, S::Drawing, S::Drawing, S::Changing, S::Changing}));
+    EXPECT_EQ(render::preparePicture(*moving.page, true), S::Ready);  // still now: the band waiting is drawn
+    fresh.disc->setX(4);
+    for (Page* p : {&moving, &usedMoving, &fresh}) p->page->setCacheAsBitmap(true);
+    const auto expected = fresh.draw();
+    EXPECT_EQ(moving.draw(), expected);
+    EXPECT_EQ(usedMoving.draw(), expected);
+}

@@ -7,6 +7,7 @@
 
 #include "runtime/display/Bitmap.h"
 #include "runtime/display/Sprite.h"
+#include "runtime/render/Render.h"
 #include "runtime/render/cairo/SpareSurfaces.h"
 #include "runtime/render/raster/Opacity.h"
 
@@ -130,6 +131,7 @@ void BitmapCache::store(const CacheKey& k, int boxX, int boxY, std::optional<std
     stored_ = true;
     banding_ = false;
     bands_.clear();
+    askedNow_ = askedBefore_ = nullptr;
     ++generation_;
     if (!redrawn) {
         redrawn_.clear();
@@ -153,6 +155,7 @@ void BitmapCache::drop() {
     surface_.reset();
     stored_ = banding_ = false;
     bands_.clear();
+    askedNow_ = askedBefore_ = nullptr;
     drawn_.clear();
     redrawn_.clear();
 }
@@ -193,8 +196,10 @@ void BitmapCache::beginBands(const CacheKey& k, int boxX, int boxY) {
     ++generation_;
     banding_ = true;
     bandKey_ = k;
-    bandRows_ = 0;
-    bands_.clear();
+    bands_.assign(std::size_t(std::max(0, (cairo_image_surface_get_height(surface_.get()) + kPictureBandRows - 1) /
+                                              kPictureBandRows)),
+                  nullptr);
+    askedNow_ = askedBefore_ = nullptr;
     boxX_ = boxX;
     boxY_ = boxY;
 }
@@ -206,9 +211,12 @@ bool BitmapCache::drawingBandsAt(const CacheKey& k, int boxX, int boxY, int widt
            width == cairo_image_surface_get_width(surface_.get()) && height == cairo_image_surface_get_height(surface_.get());
 }
 
-void BitmapCache::addBand(std::shared_ptr<const DrawnBand> from, int rows) {
-    bands_.push_back(std::move(from));
-    bandRows_ += rows;
+void BitmapCache::askedIn(std::uint64_t frame, std::shared_ptr<const DrawnBand> now) {
+    if (frame != askedFrame_) {
+        askedBefore_ = std::move(askedNow_);
+        askedFrame_ = frame;
+    }
+    askedNow_ = std::move(now);
 }
 
 }  // namespace rt::render

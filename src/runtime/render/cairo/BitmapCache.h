@@ -71,10 +71,13 @@ public:
     // the bands whose content changed since are drawn again.
     void beginBands(const CacheKey& k, int boxX, int boxY);
     bool drawingBandsAt(const CacheKey& k, int boxX, int boxY, int width, int height) const;
-    int bandRows() const { return bandRows_; }
+    // One a band of the picture, from the top: what it was drawn from, none if not drawn.
     const std::vector<std::shared_ptr<const DrawnBand>>& bands() const { return bands_; }
-    void addBand(std::shared_ptr<const DrawnBand> from, int rows);
-    void redrewBand(std::size_t band, std::shared_ptr<const DrawnBand> from) { bands_[band] = std::move(from); }
+    void drewBand(std::size_t band, std::shared_ptr<const DrawnBand> from) { bands_[band] = std::move(from); }
+    // The content as asked for in `frame`; and as it was in the frame asked in before,
+    // if any (what changed between them is in motion).
+    void askedIn(std::uint64_t frame, std::shared_ptr<const DrawnBand> now);
+    const DrawnBand* askedBefore() const { return askedBefore_.get(); }
     // The content last asked for in bands, so a band is drawn only for content that
     // stayed the same since the ask before.
     bool lastAsked(const CacheKey& k) const { return asked_ && sameKey(k, askedKey_); }
@@ -96,8 +99,9 @@ private:
     std::vector<DrawnNode> drawn_;
     bool banding_ = false;
     CacheKey bandKey_;
-    int bandRows_ = 0;
-    std::vector<std::shared_ptr<const DrawnBand>> bands_;  // one a band drawn, from the top
+    std::vector<std::shared_ptr<const DrawnBand>> bands_;
+    std::uint64_t askedFrame_ = 0;
+    std::shared_ptr<const DrawnBand> askedNow_, askedBefore_;
     bool asked_ = false;
     CacheKey askedKey_;
     int boxX_ = 0, boxY_ = 0;

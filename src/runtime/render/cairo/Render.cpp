@@ -130,12 +130,12 @@ bool pictureHolds(const DisplayObject& o) {
     return slot && std::static_pointer_cast<BitmapCache>(slot)->matches(cacheKeyFor(o, screenPlacement(o)));
 }
 
-PictureState preparePicture(const DisplayObject& o) {
+PictureState preparePicture(const DisplayObject& o, bool evenWhileChanging) {
     const Matrix m = screenPlacement(o);
     if (!drawable(m)) return PictureState::Ready;
     prepareTree(o);
     TreeRenderer r(nullptr, {});
-    return r.prepareCache(o, m);
+    return r.prepareCache(o, m, evenWhileChanging);
 }
 
 void drawInto(BitmapData& target, const DisplayObject& source, const Matrix& m, BlendMode mode) {

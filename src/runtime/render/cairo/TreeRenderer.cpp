@@ -47,6 +47,7 @@ struct PicturePlacement {
 };
 struct PicturePlacements {
     std::unordered_map<const DisplayObject*, PicturePlacement> now, last;
+    std::uint64_t frame = 0;  // frames drawn
 };
 PicturePlacements& picturePlacements() {
     static PicturePlacements p;
@@ -202,6 +203,7 @@ void TreeRenderer::pictureFrameDone() {
     auto& p = picturePlacements();
     std::swap(p.now, p.last);
     p.now.clear();
+    ++p.frame;
 }
 
 // Inside a cached picture, a picture at rest is painted from its scaled copy, the one
@@ -366,20 +368,19 @@ BitmapCache* TreeRenderer::freshCache(const DisplayObject& o, const Matrix& m, C
     int x0 = 0, y0 = 0, width = 0, height = 0;
     if (!cacheBox(o, m, cache, x0, y0, width, height, tooLarge)) return nullptr;
     if (cache.drawingBandsAt(key, x0, y0, width, height)) {
-        // Begun ahead of time: the rows not drawn yet, and the bands drawn from content
+        // Begun ahead of time: the bands not drawn yet, and those drawn from content
         // that has changed there since.
         const auto now = drawnNow(o, m, key, cache);
         const auto& bands = cache.bands();
         int from = -1;
         for (std::size_t i = 0; i <= bands.size(); ++i) {
-            const bool stale = i < bands.size() && !bandHolds(*bands[i], *now, int(i), height);
-            if (stale && from < 0) from = int(i) * kPictureBandRows;
-            if (!stale && from >= 0) {
+            const bool toDraw = i < bands.size() && (!bands[i] || !bandHolds(*bands[i], *now, int(i), height));
+            if (toDraw && from < 0) from = int(i) * kPictureBandRows;
+            if (!toDraw && from >= 0) {
                 drawCacheRows(o, m, key, cache, from, std::min(height, int(i) * kPictureBandRows));
                 from = -1;
             }
         }
-        drawCacheRows(o, m, key, cache, cache.bandRows(), height);
         cache.store(key, x0, y0);
         cache.setDrawn(now->drawn);
         return &cache;
@@ -417,8 +418,9 @@ void TreeRenderer::storeDrawn(const DisplayObject& o, const Matrix& m, const Cac
 
 // Bands go on when the content changes between asks: each keeps what it was drawn
 // from, so where the content holds it is what a drawing at the picture's use would
-// draw, and only the others are drawn again.
-PictureState TreeRenderer::prepareCache(const DisplayObject& o, const Matrix& m) {
+// draw, and only the others are drawn again. Bands over what moved since the frame
+// asked in before are left for later (or for the use): drawn now, they would be stale.
+PictureState TreeRenderer::prepareCache(const DisplayObject& o, const Matrix& m, bool evenWhileChanging) {
     BitmapCache& cache = cacheOf(o);
     const CacheKey key = cacheKeyFor(o, m);
     if (cache.matches(key)) return PictureState::Ready;
@@ -426,42 +428,64 @@ PictureState TreeRenderer::prepareCache(const DisplayObject& o, const Matrix& m)
     bool tooLarge = false;
     if (!cacheBox(o, m, cache, x0, y0, width, height, tooLarge)) return PictureState::Ready;  // nothing to keep
     if (!cache.drawingBandsAt(key, x0, y0, width, height)) {
-        // Content that changes from one ask to the next would be drawn for nothing.
-        if (!cache.lastAsked(key)) {
+        // Content that changes from one ask to the next would be drawn for nothing,
+        // unless it is needed soon; a stored picture that a few objects keep from being
+        // up to date is brought up to date at its use.
+        if (!cache.lastAsked(key) &&
+            (!evenWhileChanging || storedUpToDateInPart(o, m, key, cache, x0, y0, width, height))) {
             cache.ask(key);
             return PictureState::Changing;
         }
         cache.surfaceOfSize(width, height);
         cache.beginBands(key, x0, y0);
     }
+    cache.ask(key);
     const auto now = drawnNow(o, m, key, cache);
-    if (cache.bandRows() < height) {
-        const int begin = cache.bandRows(), end = std::min(height, begin + kPictureBandRows);
-        drawCacheRows(o, m, key, cache, begin, end);
-        cache.addBand(now, end - begin);
-        if (end < height) return PictureState::Drawing;
+    cache.askedIn(picturePlacements().frame, now);
+    int movedBegin = 0, movedEnd = 0;
+    if (const DrawnBand* before = cache.askedBefore(); before && before->signature != now->signature &&
+                                                       !changedRows(before->drawn, now->drawn, movedBegin, movedEnd)) {
+        movedBegin = 0;  // no object tells what moved: all of it may have
+        movedEnd = height;
     }
-    // Every band drawn: those whose content changed since are drawn again once it holds.
     const auto& bands = cache.bands();
-    for (std::size_t i = 0; i < bands.size(); ++i) {
-        if (bandHolds(*bands[i], *now, int(i), height)) continue;
-        if (!cache.lastAsked(key)) {
-            cache.ask(key);
-            return PictureState::Changing;
+    const auto toDraw = [&](std::size_t i, int pass) {
+        return pass == 0 ? !bands[i] : bands[i] && !bandHolds(*bands[i], *now, int(i), height);
+    };
+    bool drew = false, left = false;
+    for (int pass = 0; pass < 2; ++pass) {
+        // The bands not drawn first, then those drawn from content that changed since.
+        for (std::size_t i = 0; i < bands.size(); ++i) {
+            if (!toDraw(i, pass)) continue;
+            const int top = int(i) * kPictureBandRows, bottom = std::min(height, top + kPictureBandRows);
+            if (drew || (movedBegin < bottom && movedEnd > top)) {
+                left = true;  // this call has drawn its band, or it moved
+                continue;
+            }
+            drawCacheRows(o, m, key, cache, top, bottom);
+            cache.drewBand(i, now);
+            drew = true;
         }
-        drawCacheRows(o, m, key, cache, int(i) * kPictureBandRows, std::min(height, int(i + 1) * kPictureBandRows));
-        cache.redrewBand(i, now);
-        return PictureState::Drawing;
     }
+    if (left) return drew ? PictureState::Drawing : PictureState::Changing;
     cache.store(key, x0, y0);
     cache.setDrawn(now->drawn);
     return PictureState::Ready;
 }
 
+bool TreeRenderer::storedUpToDateInPart(const DisplayObject& o, const Matrix& m, const CacheKey& key,
+                                        const BitmapCache& cache, int x0, int y0, int width, int height) {
+    if (!cache.storedAtSamePlace(key) || x0 != cache.boxX() || y0 != cache.boxY() ||
+        width != cairo_image_surface_get_width(cache.surface()) || height != cairo_image_surface_get_height(cache.surface()))
+        return false;
+    int begin = 0, end = 0;
+    return changedRows(cache.drawn(), recordDrawn(o, drawingMatrix(m, key, cache)), begin, end);
+}
+
 std::shared_ptr<const DrawnBand> TreeRenderer::drawnNow(const DisplayObject& o, const Matrix& m, const CacheKey& key,
                                                         const BitmapCache& cache) {
     for (const auto& band : cache.bands())
-        if (band->signature == key.signature) return band;
+        if (band && band->signature == key.signature) return band;
     return std::make_shared<const DrawnBand>(DrawnBand{key.signature, recordDrawn(o, drawingMatrix(m, key, cache))});
 }
 

@@ -44,7 +44,7 @@ public:
 
     // Draws the next band of o's cached picture as drawn through `m` (see
     // render::preparePicture).
-    PictureState prepareCache(const DisplayObject& o, const Matrix& m);
+    PictureState prepareCache(const DisplayObject& o, const Matrix& m, bool evenWhileChanging);
 
     // A picture's placements in the cached pictures drawn this frame become the last
     // frame's: a picture placed as it was then is at rest.
@@ -66,6 +66,10 @@ private:
     // Object space -> the picture's pixels.
     static Matrix drawingMatrix(const Matrix& m, const CacheKey& key, const BitmapCache& cache);
     static void storeDrawn(const DisplayObject& o, const Matrix& m, const CacheKey& key, BitmapCache& cache);
+    // A stored picture at this place and box that only some objects' rows keep from
+    // being the picture of `key`.
+    static bool storedUpToDateInPart(const DisplayObject& o, const Matrix& m, const CacheKey& key,
+                                     const BitmapCache& cache, int x0, int y0, int width, int height);
     // What the picture would be drawn from now (shared with a band drawn from the same).
     static std::shared_ptr<const DrawnBand> drawnNow(const DisplayObject& o, const Matrix& m, const CacheKey& key,
                                                      const BitmapCache& cache);
