@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -32,17 +33,32 @@ Spares& spares() {
 constexpr std::size_t kBlockStep = 64 * 1024;
 constexpr std::size_t kSmallestSpare = 1024 * 1024;
 
+// Unmapping a screen of memory takes a millisecond or more (several on a busy machine):
+// not on the thread drawing the frame.
+void letGo(std::vector<Block> blocks) {
+    try {
+        std::thread([gone = std::move(blocks)]() mutable { gone.clear(); }).detach();
+    } catch (const std::system_error&) {
+        // No thread to be had: let go of them here, moved into the lambda or not.
+    }
+}
+
 void giveBack(void* data) {
     std::unique_ptr<Block> block(static_cast<Block*>(data));
     if (block->bytes < kSmallestSpare) return;  // cheap to make again
     Spares& s = spares();
-    const std::lock_guard<std::mutex> hold(s.lock);
-    s.bytes += block->bytes;
-    s.blocks.push_back(std::move(*block));
-    while (s.bytes > kSpareSurfaceBytes) {
-        s.bytes -= s.blocks.front().bytes;
-        s.blocks.erase(s.blocks.begin());
+    std::vector<Block> over;
+    {
+        const std::lock_guard<std::mutex> hold(s.lock);
+        s.bytes += block->bytes;
+        s.blocks.push_back(std::move(*block));
+        while (s.bytes > kSpareSurfaceBytes) {
+            s.bytes -= s.blocks.front().bytes;
+            over.push_back(std::move(s.blocks.front()));
+            s.blocks.erase(s.blocks.begin());
+        }
     }
+    if (!over.empty()) letGo(std::move(over));
 }
 
 const cairo_user_data_key_t kBlockKey{};
