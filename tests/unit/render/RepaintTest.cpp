@@ -233,6 +233,66 @@ TEST(Repaint, APictureDrawnAgainInPartRepaintsOnlyTheRowsItDrewAgain) {
     }
 }
 
+// Drawn again in part, a cached picture repaints only the columns that changed: those
+// of what changed in it, and those of a picture it now paints from its resting copy
+// after drawing it moving the frame before (a level or two apart, though it stayed).
+TEST(Repaint, APictureDrawnAgainInPartRepaintsOnlyTheColumnsThatChanged) {
+    constexpr int W = 320, H = 400;
+    struct Page {
+        Stage stage{W, H};
+        SpritePtr page = make<Sprite>();
+        BitmapPtr paper = make<Bitmap>(pattern(W / 2, H / 2, 0x806040), true);
+        BitmapPtr badge = make<Bitmap>(pattern(40, 50, 0x10A0F0), true);
+        ShapePtr dot = make<Shape>();
+        Page() {
+            paper->setScaleX(2.01);  // at rest, painted into the picture from its copy
+            paper->setScaleY(2.01);
+            dot->graphics().beginFill(0xFFEE00);
+            dot->graphics().drawCircle(0, 0, 6);
+            page->addChild(paper);
+            page->addChild(badge);
+            page->addChild(dot);
+            page->setCacheAsBitmap(true);
+            stage.addChild(page);
+        }
+        void step(int k) {
+            dot->setPosition(40 + 3 * k, 330 + 2 * k);
+            // Turning in frame 1 only: at rest before and after.
+            badge->setPosition(240.3, 330.6);  // within the dot's band
+            badge->setRotation(k >= 1 ? 9 : 7);
+        }
+    };
+    constexpr int kMarked = 150;  // a column neither the dot nor the badge reaches
+    Page held;
+    auto screen = std::make_shared<BitmapData>(W, H, false);
+    std::vector<BitmapData> frames;
+    for (int k = 0; k <= 3; ++k) {
+        held.step(k);
+        // A mark written behind the screen's back stays where the frame paints nothing.
+        std::uint32_t& marked = screen->data()[std::size_t(335 * screen->stride() / 4 + kMarked)];
+        const std::uint32_t kept = marked;
+        if (k == 3) marked = 0xFF00FF00u;
+        render::renderStage(held.stage, *screen);
+        if (k == 3) {
+            EXPECT_EQ(marked, 0xFF00FF00u) << "frame " << k << " repainted beyond the columns that changed";
+            marked = kept;
+        }
+        frames.push_back(*screen);
+    }
+    for (int k = 0; k <= 3; ++k) {
+        Page again;
+        again.step(k);
+        auto whole = std::make_shared<BitmapData>(W, H, false);
+        render::renderStage(again.stage, *whole);
+        // Turning, the badge is drawn by Cairo in the held frame and from its copy in a fresh one.
+        if (k == 1) {
+            EXPECT_LE(worstChannelDifference(frames[std::size_t(k)], *whole), 2);
+        } else {
+            EXPECT_EQ(differingPixels(frames[std::size_t(k)], *whole), 0) << "frame " << k;
+        }
+    }
+}
+
 // Drawn again in part and see-through where it was opaque, a cached picture no longer
 // hides what lies under it there: the screen shows the stage through, as a fresh frame does.
 TEST(Repaint, APictureDrawnAgainInPartSeeThroughShowsWhatLiesUnder) {

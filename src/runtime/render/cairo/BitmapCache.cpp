@@ -126,7 +126,7 @@ cairo_surface_t* BitmapCache::surfaceOfSize(int width, int height) {
     return surface_.get();
 }
 
-void BitmapCache::store(const CacheKey& k, int boxX, int boxY, std::optional<std::pair<int, int>> redrawn) {
+void BitmapCache::store(const CacheKey& k, int boxX, int boxY, std::optional<PictureArea> redrawn) {
     key_ = k;
     stored_ = true;
     banding_ = false;
@@ -138,7 +138,7 @@ void BitmapCache::store(const CacheKey& k, int boxX, int boxY, std::optional<std
     } else {
         constexpr std::size_t kKept = 8;
         if (redrawn_.size() == kKept) redrawn_.erase(redrawn_.begin());
-        redrawn_.push_back({generation_, redrawn->first, redrawn->second});
+        redrawn_.push_back({generation_, *redrawn});
     }
     boxX_ = boxX;
     boxY_ = boxY;
@@ -146,7 +146,7 @@ void BitmapCache::store(const CacheKey& k, int boxX, int boxY, std::optional<std
     const auto* pixels = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(s));
     const int stride = cairo_image_surface_get_stride(s) / 4;
     // Drawn again in part, the box stays while the rows drawn are still opaque in it.
-    if (redrawn && opaqueBox_.width > 0 && raster::opaqueWithin(pixels, stride, opaqueBox_, redrawn->first, redrawn->second))
+    if (redrawn && opaqueBox_.width > 0 && raster::opaqueWithin(pixels, stride, opaqueBox_, redrawn->rowBegin, redrawn->rowEnd))
         return;
     opaqueBox_ = raster::opaqueBox(pixels, cairo_image_surface_get_width(s), cairo_image_surface_get_height(s), stride);
 }
@@ -158,27 +158,31 @@ void BitmapCache::drop() {
     askedNow_ = askedBefore_ = nullptr;
     drawn_.clear();
     redrawn_.clear();
+    fromCopy_.clear();
+    knownIn_.clear();
 }
 
-bool BitmapCache::rowsChangedSince(std::uint64_t generation, int& begin, int& end) const {
-    begin = end = 0;
+bool BitmapCache::changedSince(std::uint64_t generation, PictureArea& area) const {
+    area = {};
     if (generation > generation_) return false;
     // Every drawing since must be one in part, the first right after `generation`.
     const std::uint64_t since = generation_ - generation;
     if (since > redrawn_.size() || (since > 0 && redrawn_[redrawn_.size() - since].generation != generation + 1))
         return false;
-    for (std::size_t i = redrawn_.size() - since; i < redrawn_.size(); ++i) {
-        const Redrawn& r = redrawn_[i];
-        if (r.begin >= r.end) continue;
-        if (begin >= end) {
-            begin = r.begin;
-            end = r.end;
-        } else {
-            begin = std::min(begin, r.begin);
-            end = std::max(end, r.end);
-        }
-    }
+    for (std::size_t i = redrawn_.size() - since; i < redrawn_.size(); ++i) area.add(redrawn_[i].area);
     return true;
+}
+
+bool BitmapCache::paintedFromCopy(const DisplayObject* o, int band, bool copied, bool& before) {
+    if (band < 0 || band >= 64) return false;
+    const std::uint64_t bit = std::uint64_t(1) << band;
+    std::uint64_t& known = knownIn_[o];
+    std::uint64_t& from = fromCopy_[o];
+    const bool wasKnown = (known & bit) != 0;
+    before = (from & bit) != 0;
+    known |= bit;
+    from = copied ? from | bit : from & ~bit;
+    return wasKnown;
 }
 
 bool BitmapCache::storedAtSamePlace(const CacheKey& k) const {
@@ -193,6 +197,8 @@ void BitmapCache::beginBands(const CacheKey& k, int boxX, int boxY) {
     stored_ = false;
     drawn_.clear();
     redrawn_.clear();
+    fromCopy_.clear();
+    knownIn_.clear();
     ++generation_;
     banding_ = true;
     bandKey_ = k;

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -51,12 +52,16 @@ public:
     bool matches(const CacheKey& k) const;
     cairo_surface_t* surfaceOfSize(int width, int height);
     cairo_surface_t* surface() const { return surface_.get(); }
-    // Once drawn: also finds the opaque part of the picture. `redrawn`: only those rows
-    // [first, second) of the stored picture were drawn again.
-    void store(const CacheKey& k, int boxX, int boxY, std::optional<std::pair<int, int>> redrawn = std::nullopt);
-    // The rows [begin, end) of the picture that may differ from what it was at
-    // `generation`; false when that is not known (drawn anew since).
-    bool rowsChangedSince(std::uint64_t generation, int& begin, int& end) const;
+    // Once drawn: also finds the opaque part of the picture. `redrawn`: only that part
+    // of the stored picture was drawn again.
+    void store(const CacheKey& k, int boxX, int boxY, std::optional<PictureArea> redrawn = std::nullopt);
+    // The part of the picture that may differ from what it was at `generation` (empty
+    // when none); false when that is not known (drawn anew since).
+    bool changedSince(std::uint64_t generation, PictureArea& area) const;
+    // Whether `o` was painted from its resting copy when band `band` was last drawn
+    // (false when not known); records how it is painted now. A picture painted the
+    // other way than before differs there though nothing of it changed.
+    bool paintedFromCopy(const DisplayObject* o, int band, bool copied, bool& before);
     void drop();
 
     // A stored picture of other content drawn at the same scale, turn and place, and
@@ -109,8 +114,9 @@ private:
     std::uint64_t generation_ = 0;
     struct Redrawn {
         std::uint64_t generation;  // the one this drawing made
-        int begin, end;
+        PictureArea area;
     };
+    std::unordered_map<const DisplayObject*, std::uint64_t> fromCopy_, knownIn_;  // a bit a band
     std::vector<Redrawn> redrawn_;  // the last few drawings in part, oldest first
 };
 

@@ -60,17 +60,19 @@ Rect record(const DisplayObject& o, const Matrix& m, bool root, std::vector<Draw
     node.own = ownState(o, root);
     node.children = walked;
     // Where it draws when shown, whether or not it is now: a change of visibility
-    // reaches there. Two rows more each side for antialiased edges.
+    // reaches there. Two pixels more each side for antialiased edges.
     Rect rows = r;
     // Nothing of it shows beyond its mask or clip object, before or after a change of it.
     if (const DisplayObject* cover = o.mask() ? o.mask().get() : o.clipObject().get(); cover && !rows.isEmpty())
         rows = rows.intersected(drawnBounds(*cover, m.after(o.placementOf(*cover)), false));
-    if (!rows.isEmpty() && std::isfinite(rows.y) && std::isfinite(rows.height)) {
-        node.rowBegin = int(std::max(-1e9, std::floor(rows.y) - 2));
-        node.rowEnd = int(std::min(1e9, std::ceil(rows.bottom()) + 2));
-    } else if (!rows.isEmpty()) {
-        node.rowBegin = -1000000000;
-        node.rowEnd = 1000000000;
+    if (!rows.isEmpty()) {
+        const auto from = [](double v) { return std::isfinite(v) ? int(std::max(-1e9, std::floor(v) - 2)) : -1000000000; };
+        const auto to = [](double v) { return std::isfinite(v) ? int(std::min(1e9, std::ceil(v) + 2)) : 1000000000; };
+        const bool tall = std::isfinite(rows.y) && std::isfinite(rows.height), wide = std::isfinite(rows.x) && std::isfinite(rows.width);
+        node.rowBegin = tall ? from(rows.y) : -1000000000;
+        node.rowEnd = tall ? to(rows.bottom()) : 1000000000;
+        node.colBegin = wide ? from(rows.x) : -1000000000;
+        node.colEnd = wide ? to(rows.right()) : 1000000000;
     }
     return r;
 }
@@ -83,22 +85,37 @@ std::vector<DrawnNode> recordDrawn(const DisplayObject& o, const Matrix& m) {
     return out;
 }
 
-bool changedRows(const std::vector<DrawnNode>& before, const std::vector<DrawnNode>& now, int& begin, int& end) {
+void PictureArea::add(const PictureArea& a) {
+    if (a.empty()) return;
+    if (empty()) {
+        *this = a;
+        return;
+    }
+    rowBegin = std::min(rowBegin, a.rowBegin);
+    rowEnd = std::max(rowEnd, a.rowEnd);
+    colBegin = std::min(colBegin, a.colBegin);
+    colEnd = std::max(colEnd, a.colEnd);
+}
+
+bool changedArea(const std::vector<DrawnNode>& before, const std::vector<DrawnNode>& now, PictureArea& area) {
     if (before.size() != now.size()) return false;
-    begin = end = 0;
-    bool any = false;
+    area = {};
     for (std::size_t i = 0; i < now.size(); ++i) {
         const DrawnNode &a = before[i], &b = now[i];
         if (a.object != b.object || a.children != b.children) return false;
         if (a.own == b.own) continue;
-        for (const DrawnNode* n : {&a, &b}) {
-            if (n->rowBegin >= n->rowEnd) continue;
-            begin = any ? std::min(begin, n->rowBegin) : n->rowBegin;
-            end = any ? std::max(end, n->rowEnd) : n->rowEnd;
-            any = true;
-        }
+        for (const DrawnNode* n : {&a, &b}) area.add({n->rowBegin, n->rowEnd, n->colBegin, n->colEnd});
     }
-    return any;
+    return !area.empty();
+}
+
+bool changedRows(const std::vector<DrawnNode>& before, const std::vector<DrawnNode>& now, int& begin, int& end) {
+    PictureArea area;
+    begin = end = 0;
+    if (!changedArea(before, now, area)) return false;
+    begin = area.rowBegin;
+    end = area.rowEnd;
+    return true;
 }
 
 }  // namespace rt::render

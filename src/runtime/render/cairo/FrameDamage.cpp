@@ -45,18 +45,19 @@ struct Hull {
 
 namespace {
 
-// The same cached picture, placed alike, drawn again since in a few of its rows only:
-// those rows, in target pixels.
-bool redrawnInPart(const DirectItem& before, const DirectItem& now, int& begin, int& end) {
+// The same cached picture, placed alike, drawn again since in a part of it only: that
+// part, in target pixels.
+bool redrawnInPart(const DirectItem& before, const DirectItem& now, PictureArea& area) {
     if (!now.picture || before.source != now.source || now.painter.index() != before.painter.index() ||
         before.cover.has_value() != now.cover.has_value() || (now.cover && !sameRect(*now.cover, *before.cover)))
         return false;
     const auto* was = std::get_if<raster::CopyPainter>(&before.painter);
     const auto* is = std::get_if<raster::CopyPainter>(&now.painter);
-    if (!was || !is || !samePainter(*was, *is) || !now.picture->rowsChangedSince(before.sourceVersion, begin, end))
-        return false;
-    begin += is->dy;
-    end += is->dy;
+    if (!was || !is || !samePainter(*was, *is) || !now.picture->changedSince(before.sourceVersion, area)) return false;
+    area.rowBegin += is->dy;
+    area.rowEnd += is->dy;
+    area.colBegin += is->dx;
+    area.colEnd += is->dx;
     return true;
 }
 
@@ -158,17 +159,22 @@ void damagedRows(const std::vector<DirectItem>& before, const std::vector<const 
         kept[j] = true;
         const bool alike = sameContent(before[j], items[i]);
         if (alike && sameCut[i]) continue;
-        // A cached picture drawn again in part is alike outside the rows drawn.
-        int changedBegin = 0, changedEnd = 0;
-        const bool inPart = !alike && redrawnInPart(before[j], items[i], changedBegin, changedEnd);
+        // A cached picture drawn again in part is alike outside the part that changed.
+        PictureArea changed;
+        const bool inPart = !alike && redrawnInPart(before[j], items[i], changed);
         // Only the rows either cut reaches can differ.
         const int from = std::max(0, std::min(before[j].region.rowBegin, items[i].region.rowBegin));
         const int to = std::min(height, std::max(before[j].region.rowEnd, items[i].region.rowEnd));
         for (int y = from; y < to; ++y) {
-            const bool rowAlike = alike || (inPart && (y < changedBegin || y >= changedEnd));
-            if (rowAlike && sameCut[i]) continue;
-            add(rows[std::size_t(y)], rowDifference(beforeSpans[j]->row(y), beforeSpans[j]->rowPixels(y), spans[i].row(y),
-                                                    spans[i].rowPixels(y), rowAlike));
+            const bool rowAlike = alike || inPart;
+            if (!rowAlike || !sameCut[i])
+                add(rows[std::size_t(y)], rowDifference(beforeSpans[j]->row(y), beforeSpans[j]->rowPixels(y),
+                                                        spans[i].row(y), spans[i].rowPixels(y), rowAlike));
+            if (!inPart || y < changed.rowBegin || y >= changed.rowEnd) continue;
+            // The columns that changed, where either cut shows the picture.
+            const raster::Run shown = rowDifference(beforeSpans[j]->row(y), beforeSpans[j]->rowPixels(y), spans[i].row(y),
+                                                    spans[i].rowPixels(y), false);
+            add(rows[std::size_t(y)], {std::max(shown.begin, changed.colBegin), std::min(shown.end, changed.colEnd)});
         }
     }
     for (std::size_t j = 0; j < before.size(); ++j)

@@ -126,7 +126,11 @@ void TreeRenderer::drawChild(const DisplayObject& o, const Matrix& parent, doubl
 void TreeRenderer::drawContent(const DisplayObject& o, const Matrix& m, double alpha) {
     if (const auto* b = dynamic_cast<const Bitmap*>(&o)) {
         const Matrix pm = pictureMatrix(*b, m);
-        if (b->bitmapData() && !paintCopy(*b, pm, alpha)) paintBitmap(cr_, *b->bitmapData(), b->smoothing(), pm, alpha);
+        if (b->bitmapData()) {
+            const bool copied = paintCopy(*b, pm, alpha);
+            if (!copied) paintBitmap(cr_, *b->bitmapData(), b->smoothing(), pm, alpha);
+            if (picture_) notePainted(o, drawnBounds(o, m, true), copied);
+        }
     } else if (const auto* s = dynamic_cast<const Sprite*>(&o)) {
         paintGraphics(cr_, s->graphics(), m, alpha);
     } else if (const auto* sh = dynamic_cast<const Shape*>(&o)) {
@@ -334,19 +338,33 @@ bool TreeRenderer::cacheBox(const DisplayObject& o, const Matrix& m, BitmapCache
     return true;
 }
 
+// A picture drawn into a cached picture from its copy where it was drawn by Cairo
+// before, or the other way (it came to rest, or its copy came or went), differs there
+// a level or two though nothing about it changed.
+void TreeRenderer::notePainted(const DisplayObject& o, const Rect& r, bool copied) {
+    bool before = false;
+    if (picture_->paintedFromCopy(&o, band_, copied, before) && before == copied) return;
+    if (r.isEmpty()) return;
+    const auto from = [](double v) { return std::isfinite(v) ? int(std::max(-1e9, std::floor(v) - 2)) : -1000000000; };
+    const auto to = [](double v) { return std::isfinite(v) ? int(std::min(1e9, std::ceil(v) + 2)) : 1000000000; };
+    repainted_.add({from(r.y), to(r.bottom()), from(r.x), to(r.right())});
+}
+
 // Rows [begin, end) of the picture, cleared and drawn band by band. A picture is
 // always drawn in the same bands, whether at once or a band at a time: the sampling
 // of a scaled picture steps from the top of what is drawn, so other bands could
 // round a level differently.
 void TreeRenderer::drawCacheRows(const DisplayObject& o, const Matrix& m, const CacheKey& key, BitmapCache& cache,
-                                 int begin, int end) {
+                                 int begin, int end, PictureArea* repainted) {
     cairo_surface_t* surface = cache.surface();
     ContextHandle c2(cairo_create(surface));
     const int bx = cache.boxX(), by = cache.boxY();
     const double ox = double(key.pixelX + bx), oy = double(key.pixelY + by);
     TreeRenderer inner(c2.get(), Matrix::translation(-ox, -oy).after(base_));
     inner.inPicture_ = true;
+    inner.picture_ = &cache;
     for (int band = begin; band < end; band += kPictureBandRows) {
+        inner.band_ = band / kPictureBandRows;
         cairo_reset_clip(c2.get());
         cairo_identity_matrix(c2.get());
         cairo_rectangle(c2.get(), 0, band, cairo_image_surface_get_width(surface), std::min(end - band, kPictureBandRows));
@@ -358,6 +376,7 @@ void TreeRenderer::drawCacheRows(const DisplayObject& o, const Matrix& m, const 
     }
     c2.reset();
     cairo_surface_flush(surface);
+    if (repainted) *repainted = inner.repainted_;
 }
 
 BitmapCache* TreeRenderer::freshCache(const DisplayObject& o, const Matrix& m, CacheKey& key, bool& tooLarge) {
@@ -390,12 +409,20 @@ BitmapCache* TreeRenderer::freshCache(const DisplayObject& o, const Matrix& m, C
         height == cairo_image_surface_get_height(cache.surface())) {
         // The same picture but for a few objects: the bands they reach, before and now.
         std::vector<DrawnNode> now = recordDrawn(o, drawingMatrix(m, key, cache));
-        int begin = 0, end = 0;
-        if (changedRows(cache.drawn(), now, begin, end)) {
-            begin = std::clamp(begin, 0, height) / kPictureBandRows * kPictureBandRows;
-            end = std::min(height, (std::clamp(end, 0, height) + kPictureBandRows - 1) / kPictureBandRows * kPictureBandRows);
-            if (begin < end) drawCacheRows(o, m, key, cache, begin, end);
-            cache.store(key, x0, y0, std::pair{begin, end});
+        PictureArea area;
+        if (changedArea(cache.drawn(), now, area)) {
+            const int begin = std::clamp(area.rowBegin, 0, height) / kPictureBandRows * kPictureBandRows;
+            const int end = std::min(
+                height, (std::clamp(area.rowEnd, 0, height) + kPictureBandRows - 1) / kPictureBandRows * kPictureBandRows);
+            // The bands are drawn whole (Cairo's drawing depends on where it is cut), but
+            // only the columns of what changed, or was painted another way, differ.
+            PictureArea repainted;
+            if (begin < end) drawCacheRows(o, m, key, cache, begin, end, &repainted);
+            area.add(repainted);
+            const bool whole = smoothingIsQuick();  // under the quick filter all that Cairo draws may differ
+            const int left = whole ? 0 : std::clamp(area.colBegin, 0, width);
+            const int right = whole ? width : std::clamp(area.colEnd, left, width);
+            cache.store(key, x0, y0, PictureArea{begin, end, left, right});
             cache.setDrawn(std::move(now));
             return &cache;
         }

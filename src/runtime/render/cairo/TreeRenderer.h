@@ -10,6 +10,7 @@
 #include "runtime/display/DisplayObject.h"
 #include "runtime/render/Render.h"
 #include "runtime/render/cairo/CairoSurface.h"
+#include "runtime/render/cairo/DrawnRecord.h"
 
 namespace rt::render {
 
@@ -61,8 +62,10 @@ private:
     static BitmapCache& cacheOf(const DisplayObject& o);
     static bool cacheBox(const DisplayObject& o, const Matrix& m, BitmapCache& cache, int& x0, int& y0, int& width,
                          int& height, bool& tooLarge);
+    // `repainted`: where a picture was painted another way than when its band was last drawn.
     void drawCacheRows(const DisplayObject& o, const Matrix& m, const CacheKey& key, BitmapCache& cache, int begin,
-                       int end);
+                       int end, PictureArea* repainted = nullptr);
+    void notePainted(const DisplayObject& o, const Rect& r, bool copied);
     // Object space -> the picture's pixels.
     static Matrix drawingMatrix(const Matrix& m, const CacheKey& key, const BitmapCache& cache);
     static void storeDrawn(const DisplayObject& o, const Matrix& m, const CacheKey& key, BitmapCache& cache);
@@ -88,6 +91,9 @@ private:
     DirectFrame* direct_ = nullptr;
     bool directHere_ = false;  // what is drawn now goes straight onto the frame's target
     bool inPicture_ = false;   // drawing a cached picture
+    BitmapCache* picture_ = nullptr;  // that picture, and the band drawn now
+    int band_ = -1;
+    PictureArea repainted_;
     bool copyOnScreen_ = false;  // drawing a cut picture's content on the screen
     IntRect copyShows_;          // where it shows, in the screen's pixels
 };
