@@ -12,6 +12,7 @@
 #include "runtime/render/Render.h"
 #include "runtime/render/cairo/ScaledCopies.h"
 #include "tests/unit/render/Pattern.h"
+#include "tests/unit/render/Probe.h"
 
 using namespace rt;
 
@@ -227,4 +228,46 @@ TEST(PreparedPicture, APictureNeededSoonIsDrawnWhileItChangesSaveWhereItMoves) {
     const auto expected = fresh.draw();
     EXPECT_EQ(moving.draw(), expected);
     EXPECT_EQ(usedMoving.draw(), expected);
+}
+
+TEST(PreparedPicture, ACutPicturesCopyInAPagesPictureIsThePartTheScreenCopied) {
+    // A fork's cover in a page: a scaled picture cut by a clip object to its lower part.
+    struct Cut {
+        Stage stage{W, H};
+        SpritePtr page = make<Sprite>();
+        BitmapPtr cover = make<Bitmap>(pattern(40, 100, 0x30A0C0), true);
+        Cut() {
+            stage.setBackgroundColor(0x204060);
+            cover->setScaleX(3.1);
+            cover->setScaleY(4.05);
+            cover->setPosition(-2.5, 1.25);
+            auto clip = make<Shape>();
+            clip->graphics().beginFill(0x000000);
+            clip->graphics().drawRect(10, 300.4, 100, 79.6);
+            clip->graphics().endFill();
+            cover->setClipObject(clip);
+            page->addChild(cover);
+            stage.addChild(page);
+        }
+    };
+    {
+        Stage empty(W, H);
+        BitmapData blank(W, H, false);
+        render::renderStage(empty, blank);
+        render::renderStage(empty, blank);
+    }
+    Cut atRest;
+    BitmapData screen(W, H, false);
+    render::renderStage(atRest.stage, screen);  // the screen copies the part that shows
+    const std::size_t screenCopies = render::scaledCopiesBytes();
+    ASSERT_GT(screenCopies, 0u);
+    ASSERT_LT(screenCopies, std::size_t(40 * 3.1 * 100 * 4.05 * 4) / 2);
+    atRest.page->setCacheAsBitmap(true);  // a touch: the page becomes one picture
+    render::renderStage(atRest.stage, screen);
+    EXPECT_EQ(render::scaledCopiesBytes(), screenCopies);  // that copy, not a whole one
+    Cut fresh;
+    fresh.page->setCacheAsBitmap(true);
+    BitmapData expected(W, H, false);
+    render::renderStage(fresh.stage, expected);
+    EXPECT_EQ(differingPixels(screen, expected), 0);
 }

@@ -181,9 +181,12 @@ void TreeRenderer::compositeWithCairo(const DisplayObject& o, const Matrix& m, d
     }
     // A picture on the screen cut by a mask or clip object (a fork's cover fading) is
     // taken from its copy while at rest: filtered once, not again at every step of a fade.
-    copyOnScreen_ = direct_ && coverage && !o.cacheAsBitmap() && dynamic_cast<const Bitmap*>(&o);
+    // In a page's picture too, only the part that shows is copied: the copy the screen
+    // made of it, not a whole one made at the touch that draws the picture.
+    copyCut_ = coverage && !o.cacheAsBitmap() && dynamic_cast<const Bitmap*>(&o);
+    copyOnScreen_ = direct_ && copyCut_;
     PatternHandle content = o.cacheAsBitmap() ? cachedContent(o, m) : groupContent(o, m);
-    copyOnScreen_ = false;
+    copyOnScreen_ = copyCut_ = false;
     if (content) {
         if (coverage) {
             // A clip object cuts by where it draws; a mask shows by its alpha too.
@@ -218,7 +221,7 @@ bool TreeRenderer::paintCopy(const Bitmap& b, const Matrix& m, double alpha) {
     if (!(inPicture_ || copyOnScreen_) || alpha < 1 || smoothingIsQuick() || cairo_get_operator(cr_) != CAIRO_OPERATOR_OVER ||
         wholePixels(m) || (copyOnScreen_ ? direct_->moving(b, m) : movedInPictures(b, m)))
         return false;
-    const auto copy = scaledCopy(b.bitmapData(), b.smoothing(), m, copyOnScreen_ ? &copyShows_ : nullptr);
+    const auto copy = scaledCopy(b.bitmapData(), b.smoothing(), m, copyCut_ ? &copyShows_ : nullptr);
     if (!copy) return false;
     cairo_identity_matrix(cr_);
     if (copyByRows(*copy)) return true;

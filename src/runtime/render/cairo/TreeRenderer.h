@@ -95,7 +95,8 @@ private:
     int band_ = -1;
     PictureArea repainted_;
     bool copyOnScreen_ = false;  // drawing a cut picture's content on the screen
-    IntRect copyShows_;          // where it shows, in the screen's pixels
+    bool copyCut_ = false;       // drawing a cut picture's content, on the screen or in a picture
+    IntRect copyShows_;          // where it shows, in the pixels drawn into
 };
 
 // Lets every visible object (and every mask outside the tree) bring its drawing up
