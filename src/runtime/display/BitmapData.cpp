@@ -6,6 +6,7 @@
 #include <string>
 
 #include "runtime/display/Pixels.h"
+#include "runtime/display/SpareMemory.h"
 
 namespace rt {
 
@@ -18,7 +19,32 @@ IntRect clipped(const IntRect& r, int w, int h) {
     return {l, t, rr - l, b - t};
 }
 
+// Before the pixels of a block from the spares: its size, to give all of it back.
+constexpr std::size_t kBlockHeader = 16;
+
 }  // namespace
+
+std::uint32_t* PixelAllocator::allocate(std::size_t n) {
+    const std::size_t bytes = n * sizeof(std::uint32_t);
+    if (bytes < kSmallestSpare) return std::allocator<std::uint32_t>().allocate(n);
+    SpareBlock block = takeSpareBlock(bytes + kBlockHeader);
+    auto* start = reinterpret_cast<unsigned char*>(block.pixels.release());
+    std::memcpy(start, &block.bytes, sizeof block.bytes);
+    return reinterpret_cast<std::uint32_t*>(start + kBlockHeader);
+}
+
+void PixelAllocator::deallocate(std::uint32_t* p, std::size_t n) noexcept {
+    if (n * sizeof(std::uint32_t) < kSmallestSpare) return std::allocator<std::uint32_t>().deallocate(p, n);
+    auto* start = reinterpret_cast<unsigned char*>(p) - kBlockHeader;
+    SpareBlock block;
+    std::memcpy(&block.bytes, start, sizeof block.bytes);
+    block.pixels.reset(reinterpret_cast<std::uint32_t*>(start));
+    try {
+        giveBackSpareBlock(std::move(block));
+    } catch (...) {
+        // No room to keep it: freed.
+    }
+}
 
 BitmapData::BitmapData(int width, int height, bool transparent, std::uint32_t fillArgb)
     : width_(std::max(width, 1)), height_(std::max(height, 1)), transparent_(transparent) {

@@ -2,8 +2,10 @@
 // A picture of 32-bit pixels. The API speaks straight (non-premultiplied) ARGB
 // 0xAARRGGBB; pixels are stored premultiplied, in the renderer's native layout,
 // so drawing them needs no conversion. An opaque picture ignores alpha on writes.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 #include "runtime/display/Geometry.h"
@@ -12,6 +14,21 @@ namespace rt {
 
 struct IntRect {
     int x = 0, y = 0, width = 0, height = 0;
+};
+
+// A large picture's pixels are memory another picture gave up lately, when there is
+// some (see SpareMemory.h): a page's text picture as large as the screen would touch
+// every page of new memory on the main thread.
+struct PixelAllocator {
+    using value_type = std::uint32_t;
+    template <class U>
+    struct rebind {
+        static_assert(std::is_same_v<U, std::uint32_t>, "pixels only");
+        using other = PixelAllocator;
+    };
+    std::uint32_t* allocate(std::size_t n);
+    void deallocate(std::uint32_t* p, std::size_t n) noexcept;
+    friend bool operator==(const PixelAllocator&, const PixelAllocator&) { return true; }
 };
 
 class BitmapData : public std::enable_shared_from_this<BitmapData> {
@@ -46,7 +63,7 @@ private:
     int width_;
     int height_;
     bool transparent_;
-    std::vector<std::uint32_t> pixels_;
+    std::vector<std::uint32_t, PixelAllocator> pixels_;
     std::uint64_t version_ = 0;
 };
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "runtime/display/BitmapData.h"
+#include "runtime/display/SpareMemory.h"
 
 using namespace rt;
 
@@ -68,4 +69,32 @@ TEST(BitmapData, CopyPixelsWithinOnePictureOverlapping) {
     for (int y = 0; y < 4; ++y) b.setPixel32(0, y, 0xFF000000u + y);
     b.copyPixels(b, {0, 0, 1, 3}, 0, 1);  // shift down by one
     EXPECT_EQ(b.getPixels({0, 0, 1, 4}), (std::vector<std::uint32_t>{0xFF000000, 0xFF000000, 0xFF000001, 0xFF000002}));
+}
+
+// A large picture's memory is handed to the next large picture: it must show nothing
+// of the one before, and copies of a picture keep memory of their own.
+TEST(BitmapData, ALargePictureInMemoryAnotherGaveBackShowsNothingOfIt) {
+    const bool wasAhead = makeSpareMemoryAhead(false);  // only the red picture's memory to take
+    constexpr int W = 700, H = 600;                      // large enough to be kept
+    {
+        BitmapData red(W, H, false, 0xFFFF0000);
+    }
+    const std::size_t spare = spareMemoryBytes();
+    EXPECT_GT(spare, 0u);
+    for (const bool transparent : {true, false}) {
+        BitmapData b(W - 10, H, transparent, transparent ? 0 : 0xFF0000FF);
+        if (transparent) {
+            EXPECT_LT(spareMemoryBytes(), spare) << "the red picture's memory was taken";
+        }
+        const std::uint32_t want = transparent ? 0u : 0xFF0000FFu;
+        int wrong = 0;
+        for (int y = 0; y < b.height(); ++y)
+            for (int x = 0; x < b.width(); ++x) wrong += b.getPixel32(x, y) != want;
+        EXPECT_EQ(wrong, 0) << (transparent ? "transparent" : "opaque");
+        BitmapData copy = b;
+        copy.setPixel32(3, 4, 0xFF00FF00);
+        EXPECT_EQ(b.getPixel32(3, 4), want) << "a copy drew into the picture it was copied from";
+        EXPECT_EQ(copy.getPixel32(3, 4), 0xFF00FF00u);
+    }
+    makeSpareMemoryAhead(wasAhead);
 }

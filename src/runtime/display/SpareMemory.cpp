@@ -1,0 +1,125 @@
+#include "runtime/display/SpareMemory.h"
+
+#include <atomic>
+#include <cstring>
+#include <mutex>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+namespace rt {
+
+namespace {
+
+struct Spares {
+    std::mutex lock;  // a picture may be let go of on another thread
+    std::vector<SpareBlock> blocks;  // oldest first
+    std::size_t bytes = 0;
+};
+// Never destroyed: pictures held by other statics give their memory back at exit.
+Spares& spares() {
+    static Spares* s = new Spares;
+    return *s;
+}
+
+constexpr std::size_t kBlockStep = 64 * 1024;
+
+// A little room to spare: pictures of one page and the next differ by a few rows.
+std::size_t blockBytes(std::size_t needed) { return (needed + needed / 32 + kBlockStep - 1) / kBlockStep * kBlockStep; }
+
+// Unmapping a screen of memory takes a millisecond or more (several on a busy machine):
+// not on the thread drawing the frame.
+void letGo(std::vector<SpareBlock> blocks) {
+    try {
+        std::thread([gone = std::move(blocks)]() mutable { gone.clear(); }).detach();
+    } catch (const std::system_error&) {
+        // No thread to be had: let go of them here, moved into the lambda or not.
+    }
+}
+
+std::atomic<bool> aheadOn{true};
+
+// Blocks of `bytes` made on a thread of its own, every page touched, for pictures to come.
+void makeAhead(std::size_t bytes, int count) {
+    static std::atomic<bool> making{false};
+    if (!aheadOn || making.exchange(true)) return;
+    std::thread([bytes, count] {
+        Spares& s = spares();
+        auto room = [&] {
+            const std::lock_guard<std::mutex> hold(s.lock);
+            return s.bytes + bytes <= kSpareMemoryBytes;
+        };
+        for (int i = 0; i < count && room(); ++i) {
+            SpareBlock block;
+            block.pixels.reset(new std::uint32_t[bytes / 4]);
+            std::memset(block.pixels.get(), 0, bytes);
+            block.bytes = bytes;
+            const std::lock_guard<std::mutex> hold(s.lock);
+            if (s.bytes + bytes > kSpareMemoryBytes) break;  // filled meanwhile
+            s.bytes += bytes;
+            s.blocks.push_back(std::move(block));
+        }
+        making = false;
+    }).detach();
+}
+
+}  // namespace
+
+SpareBlock takeSpareBlock(std::size_t needed) {
+    Spares& s = spares();
+    std::unique_lock<std::mutex> hold(s.lock);
+    // The smallest that fits and wastes no more than half again what is needed.
+    auto fitting = [&] {
+        auto best = s.blocks.end();
+        for (auto it = s.blocks.begin(); it != s.blocks.end(); ++it)
+            if (it->bytes >= needed && it->bytes <= needed + needed / 2 && (best == s.blocks.end() || it->bytes < best->bytes))
+                best = it;
+        return best;
+    };
+    SpareBlock block;
+    if (const auto best = fitting(); best != s.blocks.end()) {
+        block = std::move(*best);
+        s.bytes -= block.bytes;
+        s.blocks.erase(best);
+        // The next page will want one of this size too.
+        const bool another = fitting() != s.blocks.end();
+        hold.unlock();
+        if (!another && block.bytes >= kSmallestSpare) makeAhead(block.bytes, 1);
+    } else {
+        hold.unlock();
+        const std::size_t bytes = blockBytes(needed);
+        block.pixels.reset(new std::uint32_t[bytes / 4]);
+        block.bytes = bytes;
+        if (bytes >= kSmallestSpare) makeAhead(bytes, 1);
+    }
+    return block;
+}
+
+void giveBackSpareBlock(SpareBlock block) {
+    if (block.bytes < kSmallestSpare) return;  // cheap to make again
+    Spares& s = spares();
+    std::vector<SpareBlock> over;
+    {
+        const std::lock_guard<std::mutex> hold(s.lock);
+        s.bytes += block.bytes;
+        s.blocks.push_back(std::move(block));
+        while (s.bytes > kSpareMemoryBytes) {
+            s.bytes -= s.blocks.front().bytes;
+            over.push_back(std::move(s.blocks.front()));
+            s.blocks.erase(s.blocks.begin());
+        }
+    }
+    if (!over.empty()) letGo(std::move(over));
+}
+
+void makeSpareBlocksAhead(std::size_t needed, int count) { makeAhead(blockBytes(needed), count); }
+
+std::size_t spareMemoryBytes() {
+    Spares& s = spares();
+    const std::lock_guard<std::mutex> hold(s.lock);
+    return s.bytes;
+}
+
+bool makeSpareMemoryAhead(bool on) { return aheadOn.exchange(on); }
+
+}  // namespace rt
