@@ -239,3 +239,28 @@ TEST_F(TextLayoutTest, NothingToLayOutGivesEmptyMetrics) {
 }
 
 }  // namespace
+
+// At scale 1 the lines are drawn as they were measured, not shaped again for the
+// surface: the same pixels as a drawing that measures them again (a hair off 1), and
+// as a fresh layout's, whatever scale the layout was drawn at before.
+TEST_F(TextLayoutTest, AtScaleOneTheLinesDrawnAsMeasuredAreTheLinesMeasuredForTheSurface) {
+    auto text = rt::plainStyledText("Bog-light, wick and willow: where the road drowns.", format("DejaVu Sans", 19));
+    auto drawn = [&](rt::TextLayout& layout, double scale) {
+        Picture p(160, 120);
+        rt::TextDecor decor;
+        decor.boxWidth = 160;
+        decor.boxHeight = 120;
+        layout.render(p.view(), scale, decor);
+        return p;
+    };
+    rt::TextLayout layout(text, 160, true);
+    const Picture measuredAgain = drawn(layout, 1 + 1e-12);
+    EXPECT_FALSE(measuredAgain.ink().isEmpty());
+    for (double before : {1.0, 2.0, 0.5}) {
+        SCOPED_TRACE(before);
+        drawn(layout, before);
+        EXPECT_TRUE(drawn(layout, 1).pixels == measuredAgain.pixels);
+        rt::TextLayout fresh(text, 160, true);
+        EXPECT_TRUE(drawn(fresh, 1).pixels == measuredAgain.pixels);
+    }
+}

@@ -188,9 +188,15 @@ void TextLayout::render(const PixelView& target, double scale, const TextDecor& 
 
     cairo_save(cr);
     cairo_translate(cr, -decor.scrollX, 0);
-    pango_cairo_update_context(cr, impl_->context);
+    // At scale 1 the lines as measured are the lines drawn (the context's own font
+    // options rule either way): shaping every line again for the surface would be
+    // most of the cost of a page's text.
+    const bool asMeasured = scale == 1;
+    if (!asMeasured) {
+        pango_cairo_update_context(cr, impl_->context);
+        for (const auto& p : impl_->paragraphs) pango_layout_context_changed(p.layout);
+    }
     for (const auto& p : impl_->paragraphs) {
-        pango_layout_context_changed(p.layout);
         cairo_move_to(cr, p.x, p.y);
         pango_cairo_show_layout(cr, p.layout);
     }
@@ -211,6 +217,7 @@ void TextLayout::render(const PixelView& target, double scale, const TextDecor& 
     cairo_surface_flush(surface);
     cairo_surface_destroy(surface);
 
+    if (asMeasured) return;
     // Back to unscaled metrics for caret and hit queries.
     pango_context_set_matrix(impl_->context, nullptr);
     for (const auto& p : impl_->paragraphs) pango_layout_context_changed(p.layout);
