@@ -210,39 +210,44 @@ TEST(DirectDraw, BackgroundStaysUnderACairoDrawingMadeBeforeThePictures) {
     }
 }
 
-// A fork's cover: a scaled picture at rest cut by a clip object, fading. On the screen it
-// is taken from a copy of the part that shows instead of filtered again at each step:
-// what Cairo alone draws, within the copies' two levels; a held screen shows each step
-// as a fresh frame does.
-TEST(DirectDraw, APictureCutByAClipObjectFadesAsCairoFadesIt) {
-    struct Cover {
+// A picture fading at rest on the screen, whole or cut by a clip object (a fork's cover),
+// is drawn by Cairo from its copy (of the part that shows, when cut) instead of filtered
+// again at each step: what Cairo alone draws, within the copies' two levels; a held
+// screen shows each step as a fresh frame does.
+TEST(DirectDraw, APictureFadingAtRestIsDrawnFromItsCopyAsCairoDrawsIt) {
+    enum class Cut { None, Polygon, Rect };
+    struct Fading {
         Stage stage{S, S};
         BitmapPtr picture = make<Bitmap>(pattern(70, 64, 0x30A0C0), true);
-        explicit Cover(bool asRect) {
+        explicit Fading(Cut cut) {
             stage.setBackgroundColor(0x204060);
             stage.addChild(make<Bitmap>(pattern(S, S, 0x806040)));
             picture->setScaleX(3.1);
             picture->setScaleY(2.9);
             picture->setPosition(-5.5, 3.25);
-            auto clip = make<Shape>();
-            clip->graphics().beginFill(0x000000);
-            if (asRect) {
-                clip->graphics().drawRect(100, 120.4, 100, 79.6);
-            } else {
-                clip->graphics().drawPolygon({{0, 120.4}, {100, 120.4}, {100, S}, {0, S}});
+            if (cut != Cut::None) {
+                auto clip = make<Shape>();
+                clip->graphics().beginFill(0x000000);
+                if (cut == Cut::Rect) {
+                    clip->graphics().drawRect(100, 120.4, 100, 79.6);
+                } else {
+                    clip->graphics().drawPolygon({{0, 120.4}, {100, 120.4}, {100, S}, {0, S}});
+                }
+                clip->graphics().endFill();
+                picture->setClipObject(clip);
             }
-            clip->graphics().endFill();
-            picture->setClipObject(clip);
             stage.addChild(picture);
         }
     };
     const std::vector<double> fades{0.004, 0.2, 0.5, 0.77, 1};
-    for (const bool asRect : {false, true}) {
-        SCOPED_TRACE(asRect ? "a rectangle" : "a polygon");
+    for (const Cut cut : {Cut::None, Cut::Polygon, Cut::Rect}) {
+        SCOPED_TRACE(cut == Cut::None ? "whole" : cut == Cut::Rect ? "a rectangle" : "a polygon");
         for (const double a : fades) {
+            // At full opacity a whole picture is the span routines' own.
+            if (cut == Cut::None && a == 1) continue;
             SCOPED_TRACE(testing::Message() << "at " << a);
-            Cover c(asRect);
-            c.picture->setAlpha(a);
+            Fading f(cut);
+            f.picture->setAlpha(a);
             // Nothing left of earlier pictures' copies: the one made now is this picture's.
             for (int i = 0; i < 2; ++i) {
                 Stage empty(S, S);
@@ -250,21 +255,23 @@ TEST(DirectDraw, APictureCutByAClipObjectFadesAsCairoFadesIt) {
                 render::renderStage(empty, blank);
             }
             const std::size_t copiesBefore = render::scaledCopiesBytes();
-            const Frames f(c.stage);
-            // Drawn from its copy, not filtered by Cairo; the copy holds the part that shows
-            // (100 x 80 of 217 x 186 pixels), not the whole picture.
+            const Frames frames(f.stage);
+            // Drawn from its copy, not filtered by Cairo; a cut one's copy holds the part that
+            // shows (100 x 80 of 217 x 186 pixels), not the whole picture.
             EXPECT_GT(render::scaledCopiesBytes(), copiesBefore);
-            EXPECT_LT(render::scaledCopiesBytes() - copiesBefore, std::size_t(110 * 90 * 4));
+            if (cut != Cut::None) {
+                EXPECT_LT(render::scaledCopiesBytes() - copiesBefore, std::size_t(110 * 90 * 4));
+            }
             // The copy is Cairo's drawing of the picture there; Cairo still cuts and fades it.
-            EXPECT_EQ(f.pixelsDifferingBeyond(2), 0);
+            EXPECT_EQ(frames.pixelsDifferingBeyond(2), 0);
         }
         // The fade on a held screen, step after step, against fresh frames.
-        Cover held(asRect);
+        Fading held(cut);
         auto screen = std::make_shared<BitmapData>(S, S, false);
         for (const double a : fades) {
             held.picture->setAlpha(a);
             render::renderStage(held.stage, *screen);
-            Cover again(asRect);
+            Fading again(cut);
             again.picture->setAlpha(a);
             BitmapData fresh(S, S, false);
             render::renderStage(again.stage, fresh);

@@ -217,13 +217,29 @@ void TreeRenderer::pictureFrameDone() {
 // the screen draws it from: filtered once, not band after band and again on the screen.
 // The copy is Cairo's own drawing of it there, so painting it over draws the same.
 bool TreeRenderer::paintCopy(const Bitmap& b, const Matrix& m, double alpha) {
+    // On the screen, a picture fading or cut by a clip object (which the span routines
+    // leave to Cairo) is drawn from its copy too while at rest: a fade does not filter it
+    // again at each step.
+    const bool onScreen = direct_ && !inPicture_ && (copyOnScreen_ || alpha < 1);
     // Copies are kept as the screen draws them: not for a quickly smoothed small copy.
-    if (!(inPicture_ || copyOnScreen_) || alpha < 1 || smoothingIsQuick() || cairo_get_operator(cr_) != CAIRO_OPERATOR_OVER ||
-        wholePixels(m) || (copyOnScreen_ ? direct_->moving(b, m) : movedInPictures(b, m)))
+    if (!(onScreen || (inPicture_ && alpha >= 1)) || smoothingIsQuick() || cairo_get_operator(cr_) != CAIRO_OPERATOR_OVER ||
+        wholePixels(m) || (onScreen ? direct_->moving(b, m) : movedInPictures(b, m)))
         return false;
     const auto copy = scaledCopy(b.bitmapData(), b.smoothing(), m, copyCut_ ? &copyShows_ : nullptr);
     if (!copy) return false;
     cairo_identity_matrix(cr_);
+    if (alpha < 1) {
+        cairo_save(cr_);
+        cairo_set_source_surface(cr_, copy->surface, copy->x, copy->y);
+        cairo_pattern_set_filter(cairo_get_source(cr_), CAIRO_FILTER_NEAREST);
+        cairo_new_path(cr_);
+        cairo_rectangle(cr_, copy->x, copy->y, copy->width, copy->height);
+        cairo_clip(cr_);
+        cairo_paint_with_alpha(cr_, alpha);
+        cairo_restore(cr_);
+        cairo_set_source_rgb(cr_, 0, 0, 0);
+        return true;
+    }
     if (copyByRows(*copy)) return true;
     cairo_set_source_surface(cr_, copy->surface, copy->x, copy->y);
     cairo_pattern_set_filter(cairo_get_source(cr_), CAIRO_FILTER_NEAREST);
