@@ -118,6 +118,44 @@ TEST(DirectDraw, PictureWithHolesInMotionIsLaidOverLikeCairo) {
     EXPECT_ARGB_NEAR(f.direct.getPixel32(20 + 40 * 1.7, 15 + 40 * 1.7), 0xFF2050A0u, 0);  // through the hole
 }
 
+// A translucent picture in motion (a sheet sliding off as it fades) is sampled and laid
+// over at its opacity as Cairo lays it, holes and all.
+TEST(DirectDraw, TranslucentPictureInMotionIsLaidOverLikeCairo) {
+    for (const double alpha : {0.85, 0.5, 0.07}) {
+        Stage stage(S, S);
+        stage.setBackgroundColor(0x2050A0);
+        auto under = make<Bitmap>(pattern(S, S, 0x806040));
+        const auto paper = pattern(80, 90, 0xA09070);
+        auto holes = std::make_shared<BitmapData>(80, 90, true, 0);
+        for (int y = 0; y < 90; ++y)
+            for (int x = 0; x < 80; ++x) holes->setPixel32(x, y, paper->getPixel32(x, y));
+        holes->fillRect({20, 25, 40, 30}, 0x00000000);
+        holes->fillRect({10, 65, 60, 12}, 0x80402010);
+        auto pic = make<Bitmap>(holes, true);
+        pic->setPosition(20.3, 15.6);
+        pic->setAlpha(alpha);
+        stage.addChild(under);
+        stage.addChild(pic);
+        pic->setSmoothing(false);  // the reference samples the nearest pixel too
+        BitmapData warmUp(S, S, false);
+        render::renderStage(stage, warmUp);
+        pic->setPosition(21.3, 16.6);  // sliding: its samples fall on pixels as Cairo's do
+        {
+            const Frames f(stage);
+            // Inside its outline (where only its edge pixels' coverage is mixed), every level.
+            int differing = 0;
+            for (int y = 18; y < 105; ++y)
+                for (int x = 23; x < 100; ++x) differing += f.channelDifference(x, y) > 0;
+            EXPECT_EQ(differing, 0) << alpha;
+            EXPECT_LE(f.pixelsDifferingBeyond(0), 2 * (80 + 90) + 4) << alpha;  // the outline
+            EXPECT_ARGB_NEAR(f.direct.getPixel32(50, 55), under->bitmapData()->getPixel32(50, 55), 0) << "through the hole";
+        }
+        render::renderStage(stage, warmUp);
+        pic->setRotation(4);  // turning as well
+        expectNearestSamplesAgree(Frames(stage), {40, 30, 60, 70});
+    }
+}
+
 TEST(DirectDraw, PictureAtRestKeepsCairosFiltering) {
     Stage stage(S, S);
     auto pic = make<Bitmap>(pattern(120, 160, 0xA09070), true);

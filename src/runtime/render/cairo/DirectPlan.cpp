@@ -309,9 +309,22 @@ bool TreeRenderer::planItem(const DisplayObject& o, const Matrix& m, double alph
     }
     if (const auto* b = dynamic_cast<const Bitmap*>(&o)) {
         const BitmapData* bmd = b->bitmapData().get();
-        if (!bmd || alpha < 1 || o.blendMode() != BlendMode::Normal) return false;
+        if (!bmd || o.blendMode() != BlendMode::Normal) return false;
         const Matrix pm = pictureMatrix(*b, m);
         if (!drawable(pm)) return false;
+        if (alpha < 1) {
+            // Fading in motion (a sheet sliding off): its nearest samples laid over at its
+            // opacity. At rest Cairo draws it, and shrunk too: there nearest samples would
+            // stand out against its filtering (a soft veil turned grainy).
+            if (wholePixels(pm) || std::hypot(pm.a, pm.b) < 0.999 || std::hypot(pm.c, pm.d) < 0.999 || !frame.moving(o, pm))
+                return false;
+            raster::SamplePainter samples{bmd->data(), bmd->width(), bmd->height(), bmd->stride() / 4, pm.inverted(), false};
+            samples.over = true;
+            samples.alpha = raster::cairoSolidColor(0xFFFFFF, alpha) >> 24;
+            frame.add({&o, regionFor(o, quadOf(pm, 0, 0, bmd->width(), bmd->height()), frame), std::nullopt, samples,
+                       b->bitmapData(), bmd->version()});
+            return true;
+        }
         const bool opaque = raster::isOpaque(*bmd);
         if (opaque && wholePixels(pm)) {
             const raster::CopyPainter copy{bmd->data(), bmd->stride() / 4, int(pm.tx), int(pm.ty),

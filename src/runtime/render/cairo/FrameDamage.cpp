@@ -18,7 +18,7 @@ bool samePainter(const raster::CopyPainter& a, const raster::CopyPainter& b) {
 }
 bool samePainter(const raster::SamplePainter& a, const raster::SamplePainter& b) {
     return a.pixels == b.pixels && a.width == b.width && a.height == b.height && a.stridePixels == b.stridePixels &&
-           a.toPicture == b.toPicture && a.bilinear == b.bilinear;
+           a.toPicture == b.toPicture && a.bilinear == b.bilinear && a.over == b.over && a.alpha == b.alpha;
 }
 bool samePainter(const raster::VeilPainter& a, const raster::VeilPainter& b) { return a.color == b.color; }
 bool samePainter(const raster::GradientPainter& a, const raster::GradientPainter& b) {

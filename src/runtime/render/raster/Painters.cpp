@@ -344,11 +344,18 @@ void CopyPainter::blend(std::uint32_t* row, int y, int x, unsigned c) const {
     row[x] = (s >> 24) == 255 ? lerp256(row[x], s, c) : over(row[x], scaled256(s, c));
 }
 
+// Each channel times a / 255, rounded as Cairo rounds a picture laid at an opacity.
+inline std::uint32_t faded(std::uint32_t s, std::uint32_t a) {
+    return mulPair255(s & 0x00FF00FF, a) | mulPair255((s >> 8) & 0x00FF00FF, a) << 8;
+}
+
 void SamplePainter::fill(std::uint32_t* row, int y, int x0, int x1) const {
-    if (!over) return samples(row, y, x0, x1);
+    if (!over && alpha == 255) return samples(row, y, x0, x1);
     thread_local std::vector<std::uint32_t> taken;
     if (taken.size() < std::size_t(x1)) taken.resize(std::size_t(x1));
     samples(taken.data(), y, x0, x1);
+    if (alpha < 255)
+        for (int x = x0; x < x1; ++x) taken[std::size_t(x)] = faded(taken[std::size_t(x)], alpha);
     overRun(row, taken.data(), x0, x1);
 }
 
@@ -410,7 +417,8 @@ void SamplePainter::blend(std::uint32_t* row, int y, int x, unsigned c) const {
         const int iu = std::clamp(fu >> 16, 0, width - 1), iv = std::clamp(fv >> 16, 0, height - 1);
         row[x] = pixels[std::ptrdiff_t(iv) * stridePixels + iu];
     }
-    row[x] = over ? raster::over(keep, scaled256(row[x], c)) : lerp256(keep, row[x], c);
+    if (alpha < 255) row[x] = faded(row[x], alpha);
+    row[x] = over || alpha < 255 ? raster::over(keep, scaled256(row[x], c)) : lerp256(keep, row[x], c);
 }
 
 void GradientPainter::fill(std::uint32_t* row, int y, int x0, int x1) const {

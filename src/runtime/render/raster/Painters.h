@@ -58,6 +58,8 @@ struct SamplePainter {
     Matrix toPicture;
     bool bilinear;
     bool over = false;  // a picture with holes: its samples are laid over what is there
+    // Its opacity as Cairo lays a picture at it (0..255; below 255 the samples are laid over).
+    std::uint32_t alpha = 255;
     void fill(std::uint32_t* row, int y, int x0, int x1) const;
     void blend(std::uint32_t* row, int y, int x, unsigned c) const;
 
