@@ -121,6 +121,12 @@ public:
     virtual bool ownHitTest(Point /*local*/) const { return false; }
     // Called by the renderer before drawing: lets an object bring its content up to date.
     virtual void prepareForDrawing() {}
+    // The same a step at a time, for drawing ahead of time while frames go by: true
+    // when this call did a step of costly work (more may follow at the next call).
+    virtual bool prepareStepForDrawing() {
+        prepareForDrawing();
+        return false;
+    }
     // Increases whenever anything changes how this object's content draws: its own
     // drawing, or anything about a descendant. Its own placement, alpha, visibility,
     // blend mode, clip and mask count as its parent's content, not its own.

@@ -135,9 +135,13 @@ void TextField::setBorder(std::optional<std::uint32_t> rgb) {
     decorChanged();
 }
 
+bool TextField::layoutStale() const {
+    return !layout_ || layoutVersion_ != contentVersion_ || layoutSheetVersion_ != (sheet_ ? sheet_->version() : 0);
+}
+
 void TextField::ensureLayout() const {
+    if (!layoutStale()) return;
     std::uint64_t sheetVersion = sheet_ ? sheet_->version() : 0;
-    if (layout_ && layoutVersion_ == contentVersion_ && layoutSheetVersion_ == sheetVersion) return;
     StyledText styled = isHtml_ ? styleMarkup(parseMarkup(source_), sheet_.get(), format_)
                                 : plainStyledText(source_, format_);
     bool oneLine = !multiline_ || editable_;
@@ -250,16 +254,29 @@ double TextField::wantedPixelScale() const {
     return stepped > 0 && stepped <= limit ? stepped : std::min(s, limit);
 }
 
+bool TextField::pictureCurrent(double scale, bool focus) const {
+    // Redrawn when the scale moves by more than a hair, so a tween of the scale does
+    // not redraw on every frame for a change nobody sees.
+    bool scaleKept = drawnScale_ > 0 && std::abs(scale - drawnScale_) <= drawnScale_ * 0.01;
+    return bitmapData() && drawnLayout_ == layoutBuilds_ && drawnDecor_ == decorVersion_ && drawnFocus_ == focus &&
+           scaleKept;
+}
+
+bool TextField::prepareStepForDrawing() {
+    if (layoutStale()) {
+        ensureLayout();
+        return true;
+    }
+    if (pictureCurrent(wantedPixelScale(), editable_ && hasFocus())) return false;
+    prepareForDrawing();
+    return true;
+}
+
 void TextField::prepareForDrawing() {
     ensureLayout();
     double scale = wantedPixelScale();
     bool focus = editable_ && hasFocus();
-    // Redrawn when the scale moves by more than a hair, so a tween of the scale does
-    // not redraw on every frame for a change nobody sees.
-    bool scaleKept = drawnScale_ > 0 && std::abs(scale - drawnScale_) <= drawnScale_ * 0.01;
-    if (bitmapData() && drawnLayout_ == layoutBuilds_ && drawnDecor_ == decorVersion_ && drawnFocus_ == focus &&
-        scaleKept)
-        return;
+    if (pictureCurrent(scale, focus)) return;
 
     TextDecor decor;
     decor.boxWidth = boxWidth_;

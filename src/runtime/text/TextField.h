@@ -82,6 +82,8 @@ public:
     Rect ownBounds() const override { return {0, 0, boxWidth_, boxHeight_}; }
     bool ownHitTest(Point local) const override { return ownBounds().contains(local); }
     void prepareForDrawing() override;
+    // Lays the text out at one call and draws its picture at the next.
+    bool prepareStepForDrawing() override;
     // Picture pixels per own pixel wanted where the field now stands.
     double wantedPixelScale() const;
 
@@ -89,6 +91,8 @@ private:
     void contentChanged();
     void decorChanged();
     void ensureLayout() const;
+    bool layoutStale() const;
+    bool pictureCurrent(double scale, bool focus) const;
     void insertText(const std::string& typed);
     void onKey(const std::string& key);
     void edited();

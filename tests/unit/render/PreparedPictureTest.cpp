@@ -127,7 +127,10 @@ const std::vector<NamedChange>& changes() {
 
 TEST(PreparedPicture, DrawnInBandsIsThePictureDrawnAtOnce) {
     Page prepared, atOnce;
-    EXPECT_EQ(prepared.prepare(), H / render::kPictureBandRows);  // the last band comes with the ready answer
+    // The last band comes with the ready answer; one ask more makes the rest of the
+    // copies of the two pictures scaled to the page (402 rows each).
+    static_assert(402 < render::kCopyRowsAhead && 2 * 402 > render::kCopyRowsAhead);
+    EXPECT_EQ(prepared.prepare(), H / render::kPictureBandRows + 1);
     prepared.page->setCacheAsBitmap(true);
     atOnce.page->setCacheAsBitmap(true);
     EXPECT_EQ(prepared.draw(), atOnce.draw());
@@ -270,4 +273,52 @@ TEST(PreparedPicture, ACutPicturesCopyInAPagesPictureIsThePartTheScreenCopied) {
     BitmapData expected(W, H, false);
     render::renderStage(fresh.stage, expected);
     EXPECT_EQ(differingPixels(screen, expected), 0);
+}
+
+// Two pictures side by side scaled to a page several times as tall as the rows one
+// step makes of their copies: the copies are made over several asks, and the picture
+// drawn from them is the one drawn at once, and the one Cairo draws with no picture kept.
+TEST(PreparedPicture, CopiesMadeOverSeveralAsksDrawThePictureDrawnAtOnce) {
+    constexpr int TW = 90, TH = 1300;
+    static_assert(TH > 2 * render::kCopyRowsAhead);
+    struct Tall {
+        Stage stage{TW, TH};
+        SpritePtr page = make<Sprite>();
+        BitmapPtr left = make<Bitmap>(pattern(31, 433, 0x503010), true);
+        BitmapPtr right = make<Bitmap>(pattern(29, 401, 0x105030), true);
+        ShapePtr disc = make<Shape>();
+        Tall() {
+            left->setWidth(TW / 2 + 0.5);
+            left->setHeight(TH - 0.25);
+            left->setPosition(-0.25, 0.4);
+            right->setWidth(TW / 2 - 0.5);
+            right->setHeight(TH - 0.75);
+            right->setPosition(TW / 2 + 0.3, 0.2);
+            disc->graphics().beginFill(0xE0C080, 0.7);
+            disc->graphics().drawCircle(40, 900, 30);
+            for (const auto& o : std::vector<DisplayObjectPtr>{left, right, disc}) page->addChild(o);
+            // A cut: the page is shown from its kept picture, not drawn straight.
+            disc->setClipPolygon({{0, 0}, {TW, 0}, {TW, TH - 3}, {0, TH}});
+            page->setKeepsCachedPicture(true);
+            stage.addChild(page);
+        }
+        BitmapData draw() const {
+            BitmapData s(TW, TH, false);
+            render::renderStage(stage, s);
+            return s;
+        }
+    };
+    Tall prepared, atOnce, cairo;
+    int asks = 0;
+    while (render::preparePicture(*prepared.page) != render::PictureState::Ready && ++asks < 1000) {
+    }
+    // The first ask only looks; the last band comes with the ready answer.
+    const int bands = (TH + 2 + render::kPictureBandRows - 1) / render::kPictureBandRows;
+    EXPECT_GT(asks, bands) << "the copies were made at one ask";
+    EXPECT_TRUE(render::pictureHolds(*prepared.page));
+    prepared.page->setCacheAsBitmap(true);
+    atOnce.page->setCacheAsBitmap(true);
+    const BitmapData shown = prepared.draw();
+    EXPECT_EQ(differingPixels(shown, atOnce.draw()), 0);
+    EXPECT_LE(worstChannelDifference(shown, cairo.draw()), 2);
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "runtime/display/Stage.h"
 #include "runtime/render/Render.h"
 #include "runtime/text/Fonts.h"
@@ -14,13 +16,18 @@ protected:
 
     void SetUp() override {
         stage = std::make_shared<rt::Stage>(400, 300);
-        field = std::make_shared<rt::TextField>();
-        rt::TextFormat f;
-        f.font = "DejaVu Sans";
-        f.size = 20;
-        field->setDefaultTextFormat(f);
-        field->setBoxSize(200, 40);
-        stage->addChild(field);
+        field = addField();
+    }
+
+    rt::TextFieldPtr addField() {
+        auto f = std::make_shared<rt::TextField>();
+        rt::TextFormat format;
+        format.font = "DejaVu Sans";
+        format.size = 20;
+        f->setDefaultTextFormat(format);
+        f->setBoxSize(200, 40);
+        stage->addChild(f);
+        return f;
     }
 
     // Columns of the picture holding any ink.
@@ -234,3 +241,24 @@ TEST_F(TextFieldTest, PictureStaysBoundedForHugeBoxesAndScales) {
 }
 
 }  // namespace
+
+TEST_F(TextFieldTest, PreparedStepByStepIsThePictureDrawnAtOnce) {
+    auto atOnce = addField();
+    for (const char* text : {"Go", "Go further"}) {
+        SCOPED_TRACE(text);
+        field->setText(text);
+        atOnce->setText(text);
+        atOnce->prepareForDrawing();
+        const auto before = field->bitmapData() ? field->bitmapData()->version() : 0;
+        EXPECT_TRUE(field->prepareStepForDrawing());  // the layout
+        EXPECT_EQ(field->bitmapData() ? field->bitmapData()->version() : 0, before) << "drawn with the layout";
+        EXPECT_TRUE(field->prepareStepForDrawing());  // the picture
+        EXPECT_FALSE(field->prepareStepForDrawing());
+        ASSERT_TRUE(field->bitmapData());
+        const rt::BitmapData& a = *field->bitmapData();
+        const rt::BitmapData& b = *atOnce->bitmapData();
+        ASSERT_EQ(a.width(), b.width());
+        ASSERT_EQ(a.height(), b.height());
+        EXPECT_TRUE(std::equal(a.data(), a.data() + std::size_t(a.width()) * a.height(), b.data()));
+    }
+}

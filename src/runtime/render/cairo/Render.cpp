@@ -133,7 +133,8 @@ bool pictureHolds(const DisplayObject& o) {
 PictureState preparePicture(const DisplayObject& o, bool evenWhileChanging) {
     const Matrix m = screenPlacement(o);
     if (!drawable(m)) return PictureState::Ready;
-    prepareTree(o);
+    // A page's text picture costs milliseconds to lay out and as many to draw: one step a call.
+    if (prepareTreeStep(o)) return PictureState::Drawing;
     TreeRenderer r(nullptr, {});
     return r.prepareCache(o, m, evenWhileChanging);
 }

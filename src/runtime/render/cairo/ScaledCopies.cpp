@@ -42,7 +42,12 @@ struct Entry {
     std::uint64_t generation = 0, lastFrame = 0;
     std::uint64_t revivals = 0;  // frames that drew it again after a pause
     std::size_t bytes = 0;       // 0 for the picture itself
+    // A copy made ahead a few rows at a time: the rows drawn so far, and each row's
+    // opaque run through its middle until the copy is whole.
+    int rowsDrawn = 0;
+    std::vector<raster::OpaqueRun> middleRuns;
     bool idle(std::uint64_t frame) const { return lastFrame + 1 < frame; }
+    bool whole() const { return bytes == 0 || rowsDrawn >= copy->height(); }
 };
 
 struct Copies {
@@ -91,18 +96,20 @@ bool makeRoom(Copies& all, std::size_t needed) {
 // are the same however many threads there are, so the pixels are too.
 constexpr int kCopyBandRows = 128;
 
-// Each band is cleared first: the memory may be a spare's. Each row's opaque run through
-// its middle is found by the band's thread, while the rows are at hand.
-void drawInBands(const BitmapData& picture, bool smoothing, const Matrix& m, cairo_surface_t* copy,
+// Rows [begin, end) of the copy, begin a multiple of kCopyBandRows. Each band is cleared
+// first: the memory may be a spare's. Each row's opaque run through its middle is found
+// by the band's thread, while the rows are at hand (`middleRuns` holds the copy's height).
+void drawInBands(const BitmapData& picture, bool smoothing, const Matrix& m, cairo_surface_t* copy, int begin, int end,
                  std::vector<raster::OpaqueRun>& middleRuns) {
     cairo_surface_flush(copy);
-    const int width = cairo_image_surface_get_width(copy), height = cairo_image_surface_get_height(copy);
+    const int width = cairo_image_surface_get_width(copy), height = std::min(end, cairo_image_surface_get_height(copy));
     const int stride = cairo_image_surface_get_stride(copy);
     unsigned char* data = cairo_image_surface_get_data(copy);
-    const int bands = (height + kCopyBandRows - 1) / kCopyBandRows;
-    middleRuns.assign(std::size_t(height), {});
+    const int firstBand = begin / kCopyBandRows;
+    const int bands = (height + kCopyBandRows - 1) / kCopyBandRows - firstBand;
+    if (bands <= 0) return;
     inParallel(bands, [&](int band) {
-        const int y0 = band * kCopyBandRows, rows = std::min(kCopyBandRows, height - y0);
+        const int y0 = (firstBand + band) * kCopyBandRows, rows = std::min(kCopyBandRows, height - y0);
         unsigned char* first = data + std::ptrdiff_t(y0) * stride;
         std::memset(first, 0, std::size_t(rows) * std::size_t(stride));
         SurfaceHandle surface(cairo_image_surface_create_for_data(first, CAIRO_FORMAT_ARGB32, width, rows, stride));
@@ -117,10 +124,26 @@ void drawInBands(const BitmapData& picture, bool smoothing, const Matrix& m, cai
     cairo_surface_mark_dirty(copy);
 }
 
-}  // namespace
+// Draws rows of the entry's copy not drawn yet, `*rows` at most (rounded up to whole
+// bands) or all when null; the opaque box once whole.
+void drawRows(Entry& e, const BitmapData& picture, int* rows) {
+    if (rows && *rows <= 0) return;
+    const int height = e.copy->height();
+    int end = height;
+    if (rows) end = std::min(height, (e.rowsDrawn + *rows + kCopyBandRows - 1) / kCopyBandRows * kCopyBandRows);
+    e.middleRuns.resize(std::size_t(height));
+    drawInBands(picture, e.smoothing, {e.a, e.b, e.c, e.d, e.fx - e.boxX, e.fy - e.boxY}, e.copy->surface.get(),
+                e.rowsDrawn, end, e.middleRuns);
+    if (rows) *rows = std::max(0, *rows - (end - e.rowsDrawn));
+    e.rowsDrawn = end;
+    if (!e.whole()) return;
+    e.opaque = raster::opaqueBox(e.copy->data(), e.copy->width(), height, e.copy->stridePixels(), e.middleRuns);
+    std::vector<raster::OpaqueRun>().swap(e.middleRuns);
+}
 
-std::optional<ScaledCopy> scaledCopy(const BitmapDataPtr& picture, bool smoothing, const Matrix& m,
-                                     const IntRect* shows) {
+std::optional<ScaledCopy> copyWithin(const BitmapDataPtr& picture, bool smoothing, const Matrix& m,
+                                     const IntRect* shows, int* rows, bool& pending) {
+    pending = false;
     if (!picture || picture->width() <= 0 || picture->height() <= 0 || !std::isfinite(m.tx) || !std::isfinite(m.ty) ||
         std::abs(m.tx) > kFar || std::abs(m.ty) > kFar)
         return std::nullopt;
@@ -175,11 +198,7 @@ std::optional<ScaledCopy> scaledCopy(const BitmapDataPtr& picture, bool smoothin
         } else {
             e.bytes = std::size_t(box.width) * std::size_t(box.height) * 4;
             if (!makeRoom(all, e.bytes)) return std::nullopt;
-            auto copy = std::make_shared<CopyPixels>(CopyPixels{spareSurface(box.width, box.height), nullptr});
-            std::vector<raster::OpaqueRun> middleRuns;
-            drawInBands(*picture, smoothing, {m.a, m.b, m.c, m.d, fx - box.x, fy - box.y}, copy->surface.get(), middleRuns);
-            e.opaque = raster::opaqueBox(copy->data(), copy->width(), copy->height(), copy->stridePixels(), middleRuns);
-            e.copy = std::move(copy);
+            e.copy = std::make_shared<CopyPixels>(CopyPixels{spareSurface(box.width, box.height), nullptr});
             all.bytes += e.bytes;
         }
         e.generation = ++all.generations;
@@ -190,6 +209,11 @@ std::optional<ScaledCopy> scaledCopy(const BitmapDataPtr& picture, bool smoothin
         ++found->revivals;
     }
     found->lastFrame = all.frame;
+    if (!found->whole()) {
+        drawRows(*found, *picture, rows);
+        pending = !found->whole();
+        if (pending) return std::nullopt;
+    }
     const Entry& e = *found;
     ScaledCopy out;
     out.pixels = e.copy->data();
@@ -203,6 +227,19 @@ std::optional<ScaledCopy> scaledCopy(const BitmapDataPtr& picture, bool smoothin
     out.surface = e.copy->surface.get();
     out.generation = e.generation;
     return out;
+}
+
+}  // namespace
+
+std::optional<ScaledCopy> scaledCopy(const BitmapDataPtr& picture, bool smoothing, const Matrix& m,
+                                     const IntRect* shows) {
+    bool pending = false;
+    return copyWithin(picture, smoothing, m, shows, nullptr, pending);
+}
+
+std::optional<ScaledCopy> scaledCopyAhead(const BitmapDataPtr& picture, bool smoothing, const Matrix& m,
+                                          const IntRect* shows, int& rows, bool& pending) {
+    return copyWithin(picture, smoothing, m, shows, &rows, pending);
 }
 
 void scaledCopiesFrameDone() {

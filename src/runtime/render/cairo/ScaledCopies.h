@@ -44,6 +44,16 @@ struct ScaledCopy {
 std::optional<ScaledCopy> scaledCopy(const BitmapDataPtr& picture, bool smoothing, const Matrix& m,
                                      const IntRect* shows = nullptr);
 
+// The same copy made ahead of time a few rows a call (a screen-sized copy costs
+// milliseconds to make at once): of a copy not yet whole, at most `rows` more rows are
+// drawn (whole bands; `rows` is lessened by what was drawn, for the calls that follow
+// in the same step). None is given until it is whole: `pending` tells that case from
+// a copy that cannot be made.
+std::optional<ScaledCopy> scaledCopyAhead(const BitmapDataPtr& picture, bool smoothing, const Matrix& m,
+                                          const IntRect* shows, int& rows, bool& pending);
+// The rows of copies one step of drawing ahead makes (about a millisecond's work).
+inline constexpr int kCopyRowsAhead = 512;
+
 // A frame is drawn: copies whose picture is gone or changed, and that neither it nor
 // the frame before used, are dropped; the other idle ones are kept within their budget.
 void scaledCopiesFrameDone();

@@ -114,8 +114,20 @@ void prepareTree(const DisplayObject& o) {
         if (const DisplayObject* c = s.getChildAt(i); c && (c->visible() || c->isMaskOfSomething())) prepareTree(*c);
 }
 
+bool prepareTreeStep(const DisplayObject& o) {
+    if (const_cast<DisplayObject&>(o).prepareStepForDrawing()) return true;
+    for (const auto* extra : {o.mask().get(), o.clipObject().get()})
+        if (extra && !extra->parent() && prepareTreeStep(*extra)) return true;
+    if (!o.isContainer()) return false;
+    const auto& s = static_cast<const Sprite&>(o);
+    for (int i = 0; i < s.numChildren(); ++i)
+        if (const DisplayObject* c = s.getChildAt(i); c && (c->visible() || c->isMaskOfSomething()) && prepareTreeStep(*c))
+            return true;
+    return false;
+}
+
 void TreeRenderer::drawChild(const DisplayObject& o, const Matrix& parent, double alpha) {
-    if (!o.visible() || o.isMaskOfSomething()) return;
+    if (!o.visible() || o.isMaskOfSomething() || copiesPending_) return;
     const double a = alpha * clamp01(o.alpha());
     if (a <= 0) return;
     const Matrix m = parent.after(o.localMatrix());
@@ -129,7 +141,7 @@ void TreeRenderer::drawContent(const DisplayObject& o, const Matrix& m, double a
         if (b->bitmapData()) {
             const bool copied = paintCopy(*b, pm, alpha);
             if (!copied) paintBitmap(cr_, *b->bitmapData(), b->smoothing(), pm, alpha);
-            if (picture_) notePainted(o, drawnBounds(o, m, true), copied);
+            if (picture_ && !copiesPending_) notePainted(o, drawnBounds(o, m, true), copied);
         }
     } else if (const auto* s = dynamic_cast<const Sprite*>(&o)) {
         paintGraphics(cr_, s->graphics(), m, alpha);
@@ -225,8 +237,12 @@ bool TreeRenderer::paintCopy(const Bitmap& b, const Matrix& m, double alpha) {
     if (!(onScreen || (inPicture_ && alpha >= 1)) || smoothingIsQuick() || cairo_get_operator(cr_) != CAIRO_OPERATOR_OVER ||
         wholePixels(m) || (onScreen ? direct_->moving(b, m) : movedInPictures(b, m)))
         return false;
-    const auto copy = scaledCopy(b.bitmapData(), b.smoothing(), m, copyCut_ ? &copyShows_ : nullptr);
-    if (!copy) return false;
+    bool pending = false;
+    const IntRect* shows = copyCut_ ? &copyShows_ : nullptr;
+    const auto copy = copyRowsAhead_ ? scaledCopyAhead(b.bitmapData(), b.smoothing(), m, shows, *copyRowsAhead_, pending)
+                                     : scaledCopy(b.bitmapData(), b.smoothing(), m, shows);
+    if (pending) copiesPending_ = true;  // what is drawn now is drawn again
+    if (!copy) return pending;
     cairo_identity_matrix(cr_);
     if (alpha < 1) {
         cairo_save(cr_);
@@ -373,8 +389,8 @@ void TreeRenderer::notePainted(const DisplayObject& o, const Rect& r, bool copie
 // always drawn in the same bands, whether at once or a band at a time: the sampling
 // of a scaled picture steps from the top of what is drawn, so other bands could
 // round a level differently.
-void TreeRenderer::drawCacheRows(const DisplayObject& o, const Matrix& m, const CacheKey& key, BitmapCache& cache,
-                                 int begin, int end, PictureArea* repainted) {
+bool TreeRenderer::drawCacheRows(const DisplayObject& o, const Matrix& m, const CacheKey& key, BitmapCache& cache,
+                                 int begin, int end, PictureArea* repainted, int* copyRowsAhead) {
     cairo_surface_t* surface = cache.surface();
     ContextHandle c2(cairo_create(surface));
     const int bx = cache.boxX(), by = cache.boxY();
@@ -382,6 +398,7 @@ void TreeRenderer::drawCacheRows(const DisplayObject& o, const Matrix& m, const 
     TreeRenderer inner(c2.get(), Matrix::translation(-ox, -oy).after(base_));
     inner.inPicture_ = true;
     inner.picture_ = &cache;
+    inner.copyRowsAhead_ = copyRowsAhead;
     for (int band = begin; band < end; band += kPictureBandRows) {
         inner.band_ = band / kPictureBandRows;
         cairo_reset_clip(c2.get());
@@ -396,6 +413,7 @@ void TreeRenderer::drawCacheRows(const DisplayObject& o, const Matrix& m, const 
     c2.reset();
     cairo_surface_flush(surface);
     if (repainted) *repainted = inner.repainted_;
+    return inner.copiesPending_;
 }
 
 BitmapCache* TreeRenderer::freshCache(const DisplayObject& o, const Matrix& m, CacheKey& key, bool& tooLarge) {
@@ -508,7 +526,11 @@ PictureState TreeRenderer::prepareCache(const DisplayObject& o, const Matrix& m,
                 left = true;  // this call has drawn its band, or it moved
                 continue;
             }
-            drawCacheRows(o, m, key, cache, top, bottom);
+            int copyRows = kCopyRowsAhead;
+            if (drawCacheRows(o, m, key, cache, top, bottom, nullptr, &copyRows)) {
+                left = drew = true;  // a copy it needs is not whole yet: drawn again when it is
+                continue;
+            }
             cache.drewBand(i, now);
             drew = true;
         }

@@ -63,8 +63,10 @@ private:
     static bool cacheBox(const DisplayObject& o, const Matrix& m, BitmapCache& cache, int& x0, int& y0, int& width,
                          int& height, bool& tooLarge);
     // `repainted`: where a picture was painted another way than when its band was last drawn.
-    void drawCacheRows(const DisplayObject& o, const Matrix& m, const CacheKey& key, BitmapCache& cache, int begin,
-                       int end, PictureArea* repainted = nullptr);
+    // True when a copy of a picture it draws (see scaledCopyAhead) was not whole yet: the
+    // rows are to be drawn again. Only with `copyRowsAhead`, the rows such copies may draw.
+    bool drawCacheRows(const DisplayObject& o, const Matrix& m, const CacheKey& key, BitmapCache& cache, int begin,
+                       int end, PictureArea* repainted = nullptr, int* copyRowsAhead = nullptr);
     void notePainted(const DisplayObject& o, const Rect& r, bool copied);
     // Object space -> the picture's pixels.
     static Matrix drawingMatrix(const Matrix& m, const CacheKey& key, const BitmapCache& cache);
@@ -97,11 +99,16 @@ private:
     bool copyOnScreen_ = false;  // drawing a cut picture's content on the screen
     bool copyCut_ = false;       // drawing a cut picture's content, on the screen or in a picture
     IntRect copyShows_;          // where it shows, in the pixels drawn into
+    int* copyRowsAhead_ = nullptr;  // drawing a band ahead of time: copies made a few rows a call
+    bool copiesPending_ = false;    // a copy this band needs is not whole yet
 };
 
 // Lets every visible object (and every mask outside the tree) bring its drawing up
 // to date before a frame is drawn.
 void prepareTree(const DisplayObject& o);
+// The same a step at a time (see DisplayObject::prepareStepForDrawing): true when a
+// step was taken, false when the whole tree is ready.
+bool prepareTreeStep(const DisplayObject& o);
 
 cairo_operator_t operatorFor(BlendMode m);
 // Drawn straight onto what lies under it, children included: no clip, mask, cache,
