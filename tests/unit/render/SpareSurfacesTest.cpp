@@ -5,10 +5,12 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "runtime/display/Bitmap.h"
 #include "runtime/display/Sprite.h"
 #include "runtime/display/Stage.h"
 #include "runtime/render/Render.h"
 #include "runtime/render/cairo/SpareSurfaces.h"
+#include "tests/unit/render/Pattern.h"
 #include "tests/unit/render/Probe.h"
 
 using namespace rt;
@@ -70,3 +72,32 @@ TEST(SpareSurfaces, APictureInMemoryAnotherGaveBackShowsNothingOfIt) {
     render::makeSparesAhead(wasAhead);
 }
 
+// A resting picture drawn first into a band leaves only what its opaque part does not
+// cover to clear: beside it and beyond its rows, nothing of the red shows either.
+TEST(SpareSurfaces, APictureDrawnFirstOverMemoryAnotherGaveBackLeavesNothingOfItBeside) {
+    const bool wasAhead = render::makeSparesAhead(false);
+    drawAndForgetARedPicture();
+    const std::size_t spare = render::spareSurfaceBytes();
+    Stage stage{W, H};
+    stage.setBackgroundColor(0x203040);
+    auto paper = make<Bitmap>(pattern(300, 250, 0x806040), true);  // opaque, scaled: laid from its copy
+    paper->setPosition(20.5, 30.25);
+    paper->setScaleX(1.5);
+    paper->setScaleY(1.5);
+    auto corner = make<Shape>();  // the picture reaches beyond the paper
+    corner->graphics().beginFill(0xFFFFFF);
+    corner->graphics().drawRect(W + 20, H + 20, 10, 10);
+    auto holder = make<Sprite>();
+    holder->addChild(paper);
+    holder->addChild(corner);
+    stage.addChild(holder);
+    holder->setCacheAsBitmap(true);
+    auto screen = std::make_shared<BitmapData>(W, H, false);
+    render::renderStage(stage, *screen);
+    EXPECT_LT(render::spareSurfaceBytes(), spare) << "the red picture's memory was taken";
+    holder->setCacheAsBitmap(false);
+    BitmapData cairo(W, H, true);
+    render::renderStage(stage, cairo);
+    EXPECT_LE(worstChannelDifference(*screen, cairo), 2);
+    render::makeSparesAhead(wasAhead);
+}

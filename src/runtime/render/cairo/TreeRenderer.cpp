@@ -140,12 +140,17 @@ void TreeRenderer::drawContent(const DisplayObject& o, const Matrix& m, double a
         const Matrix pm = pictureMatrix(*b, m);
         if (b->bitmapData()) {
             const bool copied = paintCopy(*b, pm, alpha);
-            if (!copied) paintBitmap(cr_, *b->bitmapData(), b->smoothing(), pm, alpha);
+            if (!copied) {
+                clearBand();
+                paintBitmap(cr_, *b->bitmapData(), b->smoothing(), pm, alpha);
+            }
             if (picture_ && !copiesPending_) notePainted(o, drawnBounds(o, m, true), copied);
         }
     } else if (const auto* s = dynamic_cast<const Sprite*>(&o)) {
+        if (!s->graphics().commands().empty()) clearBand();
         paintGraphics(cr_, s->graphics(), m, alpha);
     } else if (const auto* sh = dynamic_cast<const Shape*>(&o)) {
+        if (!sh->graphics().commands().empty()) clearBand();
         paintGraphics(cr_, sh->graphics(), m, alpha);
     }
     if (!o.isContainer()) return;
@@ -162,6 +167,7 @@ void TreeRenderer::composite(const DisplayObject& o, const Matrix& m, double alp
 }
 
 void TreeRenderer::compositeWithCairo(const DisplayObject& o, const Matrix& m, double alpha) {
+    if (!drawnStraight(o)) clearBand();  // drawn through a cut, a group or a mask
     cairo_save(cr_);
     if (o.hasClipPolygon() && !clipToPolygon(o.clipPolygon())) {
         cairo_restore(cr_);
@@ -257,6 +263,7 @@ bool TreeRenderer::paintCopy(const Bitmap& b, const Matrix& m, double alpha) {
         return true;
     }
     if (copyByRows(*copy)) return true;
+    clearBand();
     cairo_set_source_surface(cr_, copy->surface, copy->x, copy->y);
     cairo_pattern_set_filter(cairo_get_source(cr_), CAIRO_FILTER_NEAREST);
     cairo_new_path(cr_);
@@ -282,6 +289,18 @@ bool TreeRenderer::paintCopy(const Bitmap& b, const Matrix& m, double alpha) {
 // rectangles only (a band, a box), the copy is laid over row by row by the span
 // routines: the pixels Cairo's OVER gives, without its per-pixel compositing of
 // the copy's clear pixels.
+void TreeRenderer::clearBand() {
+    if (!uncleared_) return;
+    const IntRect b = *uncleared_;
+    uncleared_.reset();
+    cairo_surface_t* target = cairo_get_target(cr_);
+    cairo_surface_flush(target);
+    auto* pixels = reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(target));
+    const int stride = cairo_image_surface_get_stride(target) / 4;
+    for (int y = b.y; y < b.y + b.height; ++y) std::fill_n(pixels + std::ptrdiff_t(y) * stride + b.x, b.width, 0u);
+    cairo_surface_mark_dirty_rectangle(target, b.x, b.y, b.width, b.height);
+}
+
 bool TreeRenderer::copyByRows(const ScaledCopy& copy) {
     cairo_surface_t* target = cairo_get_target(cr_);
     if (cairo_get_group_target(cr_) != target || cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE ||
@@ -293,12 +312,31 @@ bool TreeRenderer::copyByRows(const ScaledCopy& copy) {
                            return r.x == std::floor(r.x) && r.y == std::floor(r.y) && r.width == std::floor(r.width) &&
                                   r.height == std::floor(r.height);
                        });
+    // Cut more narrowly than the band still to clear, the band is cleared first.
+    if (whole && uncleared_ &&
+        !(clip->num_rectangles == 1 && clip->rectangles[0].x == uncleared_->x && clip->rectangles[0].y == uncleared_->y &&
+          clip->rectangles[0].width == uncleared_->width && clip->rectangles[0].height == uncleared_->height))
+        clearBand();
     if (whole) {
         cairo_surface_flush(target);
         auto* pixels = reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(target));
         const int stride = cairo_image_surface_get_stride(target) / 4;
         const int width = cairo_image_surface_get_width(target), height = cairo_image_surface_get_height(target);
         const raster::CopyPainter painter{copy.pixels, copy.stridePixels, copy.x, copy.y, copy.opaque};
+        if (uncleared_) {
+            // Nothing drawn in the band yet: what the copy's opaque part covers needs no clearing.
+            const IntRect b = *uncleared_, o = copy.opaque;
+            for (int y = b.y; y < b.y + b.height; ++y) {
+                std::uint32_t* row = pixels + std::ptrdiff_t(y) * stride;
+                const bool covered = o.width > 0 && y >= o.y && y < o.y + o.height;
+                const int left = covered ? std::clamp(o.x, b.x, b.x + b.width) : b.x + b.width;
+                const int right = covered ? std::clamp(o.x + o.width, left, b.x + b.width) : b.x + b.width;
+                std::fill(row + b.x, row + left, 0u);
+                std::fill(row + right, row + b.x + b.width, 0u);
+            }
+            cairo_surface_mark_dirty_rectangle(target, b.x, b.y, b.width, b.height);
+            uncleared_.reset();
+        }
         for (int i = 0; i < clip->num_rectangles; ++i) {
             const cairo_rectangle_t& r = clip->rectangles[i];
             const int x0 = std::max({0, int(r.x), copy.x}), x1 = std::min({width, int(r.x + r.width), copy.x + copy.width});
@@ -405,10 +443,11 @@ bool TreeRenderer::drawCacheRows(const DisplayObject& o, const Matrix& m, const 
         cairo_identity_matrix(c2.get());
         cairo_rectangle(c2.get(), 0, band, cairo_image_surface_get_width(surface), std::min(end - band, kPictureBandRows));
         cairo_clip(c2.get());
-        cairo_set_operator(c2.get(), CAIRO_OPERATOR_CLEAR);
-        cairo_paint(c2.get());
-        cairo_set_operator(c2.get(), CAIRO_OPERATOR_OVER);
+        // Cleared when something is first drawn there: a resting copy drawn first leaves
+        // only what its opaque part does not cover to clear.
+        inner.uncleared_ = IntRect{0, band, cairo_image_surface_get_width(surface), std::min(end - band, kPictureBandRows)};
         inner.drawContent(o, drawingMatrix(m, key, cache), 1);
+        inner.clearBand();
     }
     c2.reset();
     cairo_surface_flush(surface);

@@ -4,6 +4,7 @@
 #include <cairo.h>
 
 #include <chrono>
+#include <optional>
 #include <memory>
 
 #include "runtime/display/Bitmap.h"
@@ -82,6 +83,7 @@ private:
     static bool bandHolds(const DrawnBand& from, const DrawnBand& now, int band, int height);
     bool paintCopy(const Bitmap& b, const Matrix& m, double alpha);
     bool copyByRows(const ScaledCopy& copy);
+    void clearBand();
     bool clipToPolygon(const std::vector<Point>& rootPoints);
     PatternHandle groupContent(const DisplayObject& o, const Matrix& m);
     PatternHandle cachedContent(const DisplayObject& o, const Matrix& m);
@@ -95,6 +97,7 @@ private:
     bool inPicture_ = false;   // drawing a cached picture
     BitmapCache* picture_ = nullptr;  // that picture, and the band drawn now
     int band_ = -1;
+    std::optional<IntRect> uncleared_;  // the band's pixels, while nothing is drawn there yet
     PictureArea repainted_;
     bool copyOnScreen_ = false;  // drawing a cut picture's content on the screen
     bool copyCut_ = false;       // drawing a cut picture's content, on the screen or in a picture
