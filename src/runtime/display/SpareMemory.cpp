@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstring>
 #include <mutex>
+#include <new>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -43,24 +44,33 @@ std::atomic<bool> aheadOn{true};
 void makeAhead(std::size_t bytes, int count) {
     static std::atomic<bool> making{false};
     if (!aheadOn || making.exchange(true)) return;
-    std::thread([bytes, count] {
-        Spares& s = spares();
-        auto room = [&] {
-            const std::lock_guard<std::mutex> hold(s.lock);
-            return s.bytes + bytes <= kSpareMemoryBytes;
-        };
-        for (int i = 0; i < count && room(); ++i) {
-            SpareBlock block;
-            block.pixels.reset(new std::uint32_t[bytes / 4]);
-            std::memset(block.pixels.get(), 0, bytes);
-            block.bytes = bytes;
-            const std::lock_guard<std::mutex> hold(s.lock);
-            if (s.bytes + bytes > kSpareMemoryBytes) break;  // filled meanwhile
-            s.bytes += bytes;
-            s.blocks.push_back(std::move(block));
-        }
+    // Memory made ahead is a help, never a need: no thread or no memory to be had leaves
+    // the pictures to make their own, and the next ask may try again.
+    try {
+        std::thread([bytes, count] {
+            try {
+                Spares& s = spares();
+                auto room = [&] {
+                    const std::lock_guard<std::mutex> hold(s.lock);
+                    return s.bytes + bytes <= kSpareMemoryBytes;
+                };
+                for (int i = 0; i < count && room(); ++i) {
+                    SpareBlock block;
+                    block.pixels.reset(new std::uint32_t[bytes / 4]);
+                    std::memset(block.pixels.get(), 0, bytes);
+                    block.bytes = bytes;
+                    const std::lock_guard<std::mutex> hold(s.lock);
+                    if (s.bytes + bytes > kSpareMemoryBytes) break;  // filled meanwhile
+                    s.blocks.push_back(std::move(block));
+                    s.bytes += bytes;
+                }
+            } catch (const std::bad_alloc&) {
+            }
+            making = false;
+        }).detach();
+    } catch (const std::system_error&) {
         making = false;
-    }).detach();
+    }
 }
 
 }  // namespace
@@ -101,8 +111,9 @@ void giveBackSpareBlock(SpareBlock block) {
     std::vector<SpareBlock> over;
     {
         const std::lock_guard<std::mutex> hold(s.lock);
-        s.bytes += block.bytes;
+        const std::size_t bytes = block.bytes;
         s.blocks.push_back(std::move(block));
+        s.bytes += bytes;
         while (s.bytes > kSpareMemoryBytes) {
             s.bytes -= s.blocks.front().bytes;
             over.push_back(std::move(s.blocks.front()));

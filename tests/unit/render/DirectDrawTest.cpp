@@ -286,12 +286,7 @@ TEST(DirectDraw, APictureFadingAtRestIsDrawnFromItsCopyAsCairoDrawsIt) {
             SCOPED_TRACE(testing::Message() << "at " << a);
             Fading f(cut);
             f.picture->setAlpha(a);
-            // Nothing left of earlier pictures' copies: the one made now is this picture's.
-            for (int i = 0; i < 2; ++i) {
-                Stage empty(S, S);
-                BitmapData blank(S, S, false);
-                render::renderStage(empty, blank);
-            }
+            forgetEarlierFrames();  // the copy made now is this picture's
             const std::size_t copiesBefore = render::scaledCopiesBytes();
             const Frames frames(f.stage);
             // Drawn from its copy, not filtered by Cairo; a cut one's copy holds the part that
@@ -316,4 +311,33 @@ TEST(DirectDraw, APictureFadingAtRestIsDrawnFromItsCopyAsCairoDrawsIt) {
             EXPECT_EQ(differingPixels(*screen, fresh), 0) << "at " << a;
         }
     }
+}
+
+// A still picture under a cut that moves frame after frame: its part copies grow to
+// hold what shows, and replace one another, never more than the whole picture's copy.
+TEST(DirectDraw, PartCopiesOfAPictureUnderAMovingCutDoNotPileUp) {
+    Stage stage(S, S);
+    stage.addChild(make<Bitmap>(pattern(S, S, 0x806040)));
+    auto picture = make<Bitmap>(pattern(70, 64, 0x30A0C0), true);
+    picture->setScaleX(3.1);
+    picture->setScaleY(2.9);
+    picture->setPosition(-5.5, 3.25);
+    picture->setAlpha(0.5);
+    auto clip = make<Shape>();
+    clip->graphics().beginFill(0x000000);
+    clip->graphics().drawRect(0, 0, 60, 40);
+    picture->setClipObject(clip);
+    stage.addChild(picture);
+    forgetEarlierFrames();
+    const std::size_t before = render::scaledCopiesBytes();
+    const std::size_t whole = std::size_t(217 + 3) * (186 + 3) * 4;  // the picture's copy, a pixel more each side
+    auto screen = std::make_shared<BitmapData>(S, S, false);
+    for (int k = 0; k < 40; ++k) {
+        clip->setY(4 * k);
+        render::renderStage(stage, *screen);
+        EXPECT_LE(render::scaledCopiesBytes() - before, whole) << "frame " << k;
+    }
+    BitmapData fresh(S, S, true);
+    render::renderStage(stage, fresh);  // Cairo alone
+    EXPECT_LE(worstChannelDifference(*screen, fresh), 2);
 }

@@ -68,6 +68,7 @@ TEST(PixelSnap, APictureAtTheScreensResolutionLiesOnTheNearestWholePixels) {
     } cases[] = {{10.4, 20.7, 10, 21}, {-3.5, 7.49, -4, 7}, {30.51, 0.2, 31, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.x);
+        forgetEarlierFrames();  // their copies would go during this frame
         Page page(picture, true, c.x, c.y, 2);
         const BitmapData want = laidAt(picture, c.wantX, c.wantY);
         BitmapData cairo(S, S, true);

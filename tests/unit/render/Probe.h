@@ -9,6 +9,8 @@
 #include <cstdlib>
 
 #include "runtime/display/BitmapData.h"
+#include "runtime/display/Stage.h"
+#include "runtime/render/Render.h"
 
 inline ::testing::AssertionResult argbNear(const char* actualExpr, const char*, const char*, std::uint32_t actual,
                                            std::uint32_t expected, int tolerance) {
@@ -44,4 +46,14 @@ inline int worstChannelDifference(const rt::BitmapData& a, const rt::BitmapData&
                 worst = std::max(worst, std::abs(int((p >> shift) & 255) - int((q >> shift) & 255)));
         }
     return worst;
+}
+
+// Two empty frames: the renderer lets go of the copies and placements earlier frames
+// left (the tests of one process would otherwise see each other's).
+inline void forgetEarlierFrames() {
+    for (int i = 0; i < 2; ++i) {
+        rt::Stage empty(8, 8);
+        rt::BitmapData blank(8, 8, false);
+        rt::render::renderStage(empty, blank);
+    }
 }

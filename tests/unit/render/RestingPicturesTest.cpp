@@ -120,6 +120,7 @@ TEST(RestingPictures, APagesPicturePaintsItsPicturesAtRestFromTheirCopies) {
 // of the same copy gives: translucent pixels mixed, clear ones passed over, the opaque
 // box copied.
 TEST(RestingPictures, APagesPictureHoldsItsCopiesAsCairoLaysThemOver) {
+    forgetEarlierFrames();  // placements of earlier tests' pictures, at addresses reused
     RestingPage page;
     auto holder = make<Sprite>();
     const std::vector<BitmapPtr> pictures{page.back, page.text, page.badge, page.frame};

@@ -316,7 +316,10 @@ bool TreeRenderer::planItem(const DisplayObject& o, const Matrix& m, double alph
             // Fading in motion (a sheet sliding off): its nearest samples laid over at its
             // opacity. At rest Cairo draws it, and shrunk too: there nearest samples would
             // stand out against its filtering (a soft veil turned grainy).
-            if (wholePixels(pm) || std::hypot(pm.a, pm.b) < 0.999 || std::hypot(pm.c, pm.d) < 0.999 || !frame.moving(o, pm))
+            // Its placement is noted every frame, at whole pixels too: a slide that starts
+            // there must be seen as motion, not as a picture at rest to copy whole.
+            const bool moving = frame.moving(o, pm);
+            if (wholePixels(pm) || std::hypot(pm.a, pm.b) < 0.999 || std::hypot(pm.c, pm.d) < 0.999 || !moving)
                 return false;
             raster::SamplePainter samples{bmd->data(), bmd->width(), bmd->height(), bmd->stride() / 4, pm.inverted(), false};
             samples.over = true;

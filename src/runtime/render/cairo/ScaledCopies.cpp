@@ -50,6 +50,17 @@ struct Entry {
     bool whole() const { return bytes == 0 || rowsDrawn >= copy->height(); }
 };
 
+// The same picture, pixels, smoothing and placement within a pixel.
+bool samePlacement(const Entry& e, const BitmapData* picture, std::uint64_t version, bool smoothing, const Matrix& m,
+                   double fx, double fy) {
+    return e.raw == picture && e.version == version && e.smoothing == smoothing && e.a == m.a && e.b == m.b &&
+           e.c == m.c && e.d == m.d && e.fx == fx && e.fy == fy;
+}
+bool holds(const Entry& e, const IntRect& box) {
+    return e.boxX <= box.x && e.boxY <= box.y && e.boxX + e.boxWidth >= box.x + box.width &&
+           e.boxY + e.boxHeight >= box.y + box.height;
+}
+
 struct Copies {
     std::vector<Entry> entries;
     std::uint64_t frame = 1, generations = 0;
@@ -166,15 +177,22 @@ std::optional<ScaledCopy> copyWithin(const BitmapDataPtr& picture, bool smoothin
             const int bx1 = std::min(box.x + box.width, shows->x + shows->width + 1 - int(px));
             const int by1 = std::min(box.y + box.height, shows->y + shows->height + 1 - int(py));
             if (bx0 >= bx1 || by0 >= by1) return std::nullopt;
-            if (2 * std::int64_t(bx1 - bx0) * (by1 - by0) < std::int64_t(box.width) * box.height)
-                box = {bx0, by0, bx1 - bx0, by1 - by0};
+            IntRect part{bx0, by0, bx1 - bx0, by1 - by0};
+            // A part copy of the same placement that does not hold this part (two covers side
+            // by side, a cut that moves) grows to hold both, and replaces it: parts never pile up.
+            for (const Entry& e : all.entries)
+                if (samePlacement(e, picture.get(), picture->version(), smoothing, m, fx, fy)) {
+                    const int ux0 = std::min(part.x, e.boxX), uy0 = std::min(part.y, e.boxY);
+                    const int ux1 = std::max(part.x + part.width, e.boxX + e.boxWidth);
+                    const int uy1 = std::max(part.y + part.height, e.boxY + e.boxHeight);
+                    part = {ux0, uy0, ux1 - ux0, uy1 - uy0};
+                }
+            if (2 * std::int64_t(part.width) * part.height < std::int64_t(box.width) * box.height) box = part;
         }
     }
     auto found = std::find_if(all.entries.begin(), all.entries.end(), [&](const Entry& e) {
-        return e.raw == picture.get() && e.picture.lock() == picture && e.version == picture->version() &&
-               e.smoothing == smoothing && e.a == m.a && e.b == m.b && e.c == m.c && e.d == m.d && e.fx == fx &&
-               e.fy == fy && e.boxX <= box.x && e.boxY <= box.y && e.boxX + e.boxWidth >= box.x + box.width &&
-               e.boxY + e.boxHeight >= box.y + box.height;
+        return samePlacement(e, picture.get(), picture->version(), smoothing, m, fx, fy) && e.picture.lock() == picture &&
+               holds(e, box);
     });
     if (found == all.entries.end()) {
         Entry e;
@@ -203,6 +221,16 @@ std::optional<ScaledCopy> copyWithin(const BitmapDataPtr& picture, bool smoothin
         }
         e.generation = ++all.generations;
         e.lastFrame = all.frame;
+        // Copies of the same placement that this one holds are of no more use.
+        for (auto it = all.entries.begin(); it != all.entries.end();) {
+            if (it->bytes > 0 && samePlacement(*it, e.raw, e.version, e.smoothing, m, fx, fy) &&
+                holds(e, {it->boxX, it->boxY, it->boxWidth, it->boxHeight})) {
+                all.bytes -= it->bytes;
+                it = all.entries.erase(it);
+            } else {
+                ++it;
+            }
+        }
         all.entries.push_back(std::move(e));
         found = all.entries.end() - 1;
     } else if (found->idle(all.frame)) {

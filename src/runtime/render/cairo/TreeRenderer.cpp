@@ -239,9 +239,11 @@ bool TreeRenderer::paintCopy(const Bitmap& b, const Matrix& m, double alpha) {
     // leave to Cairo) is drawn from its copy too while at rest: a fade does not filter it
     // again at each step.
     const bool onScreen = direct_ && !inPicture_ && (copyOnScreen_ || alpha < 1);
+    // Its placement is noted at whole pixels too: a slide that starts there is motion.
+    const bool movedOnScreen = onScreen && direct_->moving(b, m);
     // Copies are kept as the screen draws them: not for a quickly smoothed small copy.
     if (!(onScreen || (inPicture_ && alpha >= 1)) || smoothingIsQuick() || cairo_get_operator(cr_) != CAIRO_OPERATOR_OVER ||
-        wholePixels(m) || (onScreen ? direct_->moving(b, m) : movedInPictures(b, m)))
+        wholePixels(m) || (onScreen ? movedOnScreen : movedInPictures(b, m)))
         return false;
     bool pending = false;
     const IntRect* shows = copyCut_ ? &copyShows_ : nullptr;
@@ -285,10 +287,6 @@ bool TreeRenderer::paintCopy(const Bitmap& b, const Matrix& m, double alpha) {
     return true;
 }
 
-// Where the picture is drawn straight into its surface and cut by whole-pixel
-// rectangles only (a band, a box), the copy is laid over row by row by the span
-// routines: the pixels Cairo's OVER gives, without its per-pixel compositing of
-// the copy's clear pixels.
 void TreeRenderer::clearBand() {
     if (!uncleared_) return;
     const IntRect b = *uncleared_;
@@ -301,6 +299,10 @@ void TreeRenderer::clearBand() {
     cairo_surface_mark_dirty_rectangle(target, b.x, b.y, b.width, b.height);
 }
 
+// Where the picture is drawn straight into its surface and cut by whole-pixel
+// rectangles only (a band, a box), the copy is laid over row by row by the span
+// routines: the pixels Cairo's OVER gives, without its per-pixel compositing of
+// the copy's clear pixels.
 bool TreeRenderer::copyByRows(const ScaledCopy& copy) {
     cairo_surface_t* target = cairo_get_target(cr_);
     if (cairo_get_group_target(cr_) != target || cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE ||
@@ -567,7 +569,10 @@ PictureState TreeRenderer::prepareCache(const DisplayObject& o, const Matrix& m,
             }
             int copyRows = kCopyRowsAhead;
             if (drawCacheRows(o, m, key, cache, top, bottom, nullptr, &copyRows)) {
-                left = drew = true;  // a copy it needs is not whole yet: drawn again when it is
+                // A copy it needs is not whole yet: drawn again when it is. Half drawn, the
+                // band no longer holds what it was drawn from before.
+                cache.drewBand(i, nullptr);
+                left = drew = true;
                 continue;
             }
             cache.drewBand(i, now);
