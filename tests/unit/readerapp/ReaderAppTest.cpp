@@ -17,6 +17,7 @@
 #include "runtime/sound/Sound.h"
 #include "support/HeadlessOptions.h"
 #include "support/TempDir.h"
+#include "unit/render/Probe.h"
 
 namespace {
 
@@ -153,14 +154,7 @@ TEST(ReaderApp, HeldScreenOfAReadingShowsWhatAFreshFrameShows) {
         const rt::BitmapData& held = robot.screen()->pixels();
         rt::BitmapData fresh(held.width(), held.height(), false, 0xFF000000);
         rt::render::renderStage(runner.stage(), fresh);
-        int worst = 0;
-        for (int y = 0; y < held.height(); ++y)
-            for (int x = 0; x < held.width(); ++x) {
-                const std::uint32_t a = held.getPixel32(x, y), b = fresh.getPixel32(x, y);
-                for (int sh = 0; sh < 24; sh += 8)
-                    worst = std::max(worst, std::abs(int((a >> sh) & 255) - int((b >> sh) & 255)));
-            }
-        return worst;
+        return worstChannelDifference(held, fresh);
     };
     run("store set currentPath [0,0,105,0,1]\nstore set currentPathAccesMode [0,0,3,0,0]\n"
         "store set userName \"Ann\"\nstore set VideoShowed true\nrelaunch\nsettle\nframes 15\n");

@@ -84,13 +84,7 @@ TEST(CutPicture, ACutPictureFirstSeenIsSampledNotCopiedWhole) {
     flap->setPosition(150, -20);
     flap->setClipPolygon({{180, 200}, {200, 200}, {200, 170}});
     stage.addChild(flap);
-    {
-        // Copies left by earlier drawings go once their pictures are gone.
-        Stage empty(S, S);
-        BitmapData blank(S, S, false);
-        render::renderStage(empty, blank);
-        render::renderStage(empty, blank);
-    }
+    forgetEarlierFrames();  // copies left by earlier drawings go once their pictures are gone
     ASSERT_EQ(render::scaledCopiesBytes(), 0u);
     auto screen = std::make_shared<BitmapData>(S, S, false);
     render::renderStage(stage, *screen);

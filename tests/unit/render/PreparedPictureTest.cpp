@@ -183,13 +183,7 @@ TEST(PreparedPicture, ContentChangingAtEveryAskIsNotDrawn) {
 }
 
 TEST(PreparedPicture, APictureInMotionIsNotCopiedAtTheSecondBandOfAPage) {
-    {
-        // Copies left by earlier drawings go once their pictures are gone.
-        Stage empty(W, H);
-        BitmapData blank(W, H, false);
-        render::renderStage(empty, blank);
-        render::renderStage(empty, blank);
-    }
+    forgetEarlierFrames();  // copies left by earlier drawings go once their pictures are gone
     ASSERT_EQ(render::scaledCopiesBytes(), 0u);
     Stage stage(W, H);
     auto page = make<Sprite>();

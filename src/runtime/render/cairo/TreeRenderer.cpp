@@ -260,8 +260,7 @@ bool TreeRenderer::paintCopy(const Bitmap& b, const Matrix& m, double alpha) {
         cairo_rectangle(cr_, copy->x, copy->y, copy->width, copy->height);
         cairo_clip(cr_);
         cairo_paint_with_alpha(cr_, alpha);
-        cairo_restore(cr_);
-        cairo_set_source_rgb(cr_, 0, 0, 0);
+        cairo_restore(cr_);  // the copy's view goes with the source it was
         return true;
     }
     if (copyByRows(*copy)) return true;
