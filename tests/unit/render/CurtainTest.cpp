@@ -11,6 +11,7 @@
 #include "runtime/display/Stage.h"
 #include "runtime/render/Render.h"
 #include "runtime/render/cairo/ScaledCopies.h"
+#include "runtime/render/cairo/TreeRenderer.h"
 #include "tests/unit/render/Pattern.h"
 #include "tests/unit/render/Probe.h"
 
@@ -108,48 +109,67 @@ TEST(Curtain, AFadeOverAStillScreenShowsWhatAFreshFrameShows) {
 }
 
 // Under an opaque curtain the screen is the curtain alone; what lies under it is made
-// ready meanwhile (a cached picture, a resting picture's copy), so the frame that lifts
-// the curtain builds nothing, and shows what a fresh frame shows.
+// ready meanwhile, a few rows at a time (a cached picture of more than one band, a
+// resting picture's copy of more rows than one step makes), so the frame that lifts the
+// curtain builds nothing, and shows what a fresh frame shows. Each is alone under the
+// curtain: the call that says all is ready is the one that made its last rows.
 TEST(Curtain, UnderAnOpaqueCurtainThePicturesAreMadeReadyForWhenItLifts) {
-    CurtainedPage held(0x000000, 1, {0, 0, S, S}), again(0x000000, 1, {0, 0, S, S});
-    for (CurtainedPage* p : {&held, &again}) {
+    const auto tallMenu = [] {
         auto menu = make<Sprite>();
-        auto badge = make<Bitmap>(pattern(40, 40, 0x30A0C0), true);
+        auto badge = make<Bitmap>(pattern(40, 120, 0x30A0C0), true);
         badge->setScale(1.5);
         menu->addChild(badge);
         menu->setPosition(30.5, 20);
         menu->setCacheAsBitmap(true);
+        return DisplayObjectPtr(menu);
+    };
+    const auto largeScaled = [] {
         auto scaled = make<Bitmap>(pattern(60, 50, 0x90C030), true);
-        scaled->setScale(1.7);
-        scaled->setPosition(90.25, 100);
-        p->stage.addChildAt(menu, 1);
-        p->stage.addChildAt(scaled, 2);
+        scaled->setScale(12.3);  // 615 rows
+        scaled->setPosition(90.25, -420);
+        return DisplayObjectPtr(scaled);
+    };
+    for (const auto& made : {std::function<DisplayObjectPtr()>(tallMenu), std::function<DisplayObjectPtr()>(largeScaled)}) {
+        CurtainedPage held(0x000000, 1, {0, 0, S, S}), again(0x000000, 1, {0, 0, S, S});
+        held.stage.addChildAt(made(), 2);  // the last under the curtain
+        again.stage.addChildAt(made(), 2);
+        const DisplayObject& under = *held.stage.getChildAt(2);
+        SCOPED_TRACE(under.cacheAsBitmap() ? "a cached picture" : "a resting picture's copy");
+        auto screen = std::make_shared<BitmapData>(S, S, false);
+        Stage bare{S, S};
+        render::renderStage(bare, *screen);  // the earlier copies go
+        const std::size_t before = render::scaledCopiesBytes();
+        EXPECT_FALSE(render::pictureHolds(under));
+        for (int k = 0; k < 50 && render::preparePicturesUnderCurtain(held.stage) != render::PictureState::Ready; ++k) {
+        }
+        if (under.cacheAsBitmap()) {
+            EXPECT_TRUE(render::pictureHolds(under));
+        } else {
+            // The copy is whole: asked for no more rows, it is given.
+            const auto& b = static_cast<const Bitmap&>(under);
+            int noRows = 0;
+            bool pending = false;
+            EXPECT_TRUE(render::scaledCopyAhead(b.bitmapData(), b.smoothing(), render::pictureMatrix(b, b.localMatrix()),
+                                                nullptr, noRows, pending));
+            EXPECT_FALSE(pending);
+        }
+        const std::size_t ready = render::scaledCopiesBytes();
+        EXPECT_GT(ready, before);
+        // The screen is the curtain's colour, as Cairo lays it over everything.
+        render::renderStage(held.stage, *screen);
+        BitmapData byCairo(S, S, false);
+        render::renderStageInto(held.stage, byCairo, {});
+        EXPECT_EQ(differingPixels(*screen, byCairo), 0);
+        // Lifted: nothing new to make, and the frame is the frame drawn afresh.
+        held.curtain->setAlpha(0.6);
+        again.curtain->setAlpha(0.6);
+        render::renderStage(held.stage, *screen);
+        EXPECT_EQ(render::scaledCopiesBytes(), ready);
+        BitmapData fresh(S, S, false);
+        render::renderStage(again.stage, fresh);
+        EXPECT_EQ(differingPixels(*screen, fresh), 0);
+        // With nothing covering the screen there is nothing to make ready.
+        held.curtain->setVisible(false);
+        EXPECT_EQ(render::preparePicturesUnderCurtain(held.stage), render::PictureState::Ready);
     }
-    auto screen = std::make_shared<BitmapData>(S, S, false);
-    Stage bare{S, S};
-    render::renderStage(bare, *screen);  // the earlier tests' copies go
-    const std::size_t before = render::scaledCopiesBytes();
-    const DisplayObject& menu = *held.stage.getChildAt(1);
-    EXPECT_FALSE(render::pictureHolds(menu));
-    for (int k = 0; k < 50 && render::preparePicturesUnderCurtain(held.stage) != render::PictureState::Ready; ++k) {
-    }
-    EXPECT_TRUE(render::pictureHolds(menu));
-    const std::size_t ready = render::scaledCopiesBytes();
-    EXPECT_GT(ready, before);
-    // The screen is the curtain's colour, as Cairo lays it over everything.
-    render::renderStage(held.stage, *screen);
-    BitmapData byCairo(S, S, false);
-    render::renderStageInto(held.stage, byCairo, {});
-    EXPECT_EQ(differingPixels(*screen, byCairo), 0);
-    // Lifted: nothing new to make, and the frame is the frame drawn afresh.
-    held.curtain->setAlpha(0.6);
-    again.curtain->setAlpha(0.6);
-    render::renderStage(held.stage, *screen);
-    EXPECT_EQ(render::scaledCopiesBytes(), ready);
-    BitmapData fresh(S, S, false);
-    render::renderStage(again.stage, fresh);
-    EXPECT_EQ(differingPixels(*screen, fresh), 0);
-    // With nothing covering the screen there is nothing to make ready.
-    held.curtain->setVisible(false);
-    EXPECT_EQ(render::preparePicturesUnderCurtain(held.stage), render::PictureState::Ready);
 }

@@ -247,6 +247,14 @@ bool TreeRenderer::prepareChild(const DisplayObject& o, const Matrix& parent, do
     if (!drawable(m)) return true;
     if (std::chrono::steady_clock::now() >= until) return false;
     if (o.cacheAsBitmap()) {
+        // Band by band while time is left, as a page's picture is made ready; a stored
+        // picture that a few objects keep from being up to date is brought up to date.
+        for (;;) {
+            const PictureState state = prepareCache(o, m, true);
+            if (state == PictureState::Ready) return true;
+            if (state == PictureState::Changing) break;
+            if (std::chrono::steady_clock::now() >= until) return false;
+        }
         CacheKey key;
         bool tooLarge = false;
         freshCache(o, m, key, tooLarge);
@@ -255,13 +263,23 @@ bool TreeRenderer::prepareChild(const DisplayObject& o, const Matrix& parent, do
     if (o.mask() || o.clipObject()) return true;
     if (const auto* b = dynamic_cast<const Bitmap*>(&o)) {
         const BitmapData* bmd = b->bitmapData().get();
-        if (!bmd || a < 1 || o.blendMode() != BlendMode::Normal || o.hasClipPolygon()) return true;
+        if (!bmd) return true;
+        // Whether it has holes is looked up by every frame that lays it: a new picture is
+        // read through here, not in the frame the curtain lifts.
+        raster::isOpaque(*bmd);
+        if (std::chrono::steady_clock::now() >= until) return false;
+        if (a < 1 || o.blendMode() != BlendMode::Normal || o.hasClipPolygon()) return true;
         const Matrix pm = pictureMatrix(*b, m);
         if (!drawable(pm) || wholePixels(pm)) return true;
         const Rect dev = pm.applyToRect({0, 0, double(bmd->width()), double(bmd->height())});
-        if (dev.right() > -1 && dev.bottom() > -1 && dev.x < width + 1 && dev.y < height + 1)
-            scaledCopy(b->bitmapData(), b->smoothing(), pm);
-        return true;
+        if (!(dev.right() > -1 && dev.bottom() > -1 && dev.x < width + 1 && dev.y < height + 1)) return true;
+        // A few hundred rows at a time, while time is left.
+        for (;;) {
+            int rows = kCopyRowsAhead;
+            bool pending = false;
+            if (scaledCopyAhead(b->bitmapData(), b->smoothing(), pm, nullptr, rows, pending) || !pending) return true;
+            if (std::chrono::steady_clock::now() >= until) return false;
+        }
     }
     if (!o.isContainer()) return true;
     for (const auto& c : static_cast<const Sprite&>(o).children())
