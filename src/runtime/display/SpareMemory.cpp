@@ -1,11 +1,13 @@
 #include "runtime/display/SpareMemory.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <mutex>
 #include <new>
 #include <system_error>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace rt {
@@ -40,36 +42,79 @@ void letGo(std::vector<SpareBlock> blocks) {
 
 std::atomic<bool> aheadOn{true};
 
-// Blocks of `bytes` made on a thread of its own, every page touched, for pictures to come.
+// Blocks of `bytes`, every page touched, within the budget.
+void makeBlocks(std::size_t bytes, int count) {
+    Spares& s = spares();
+    auto room = [&] {
+        const std::lock_guard<std::mutex> hold(s.lock);
+        return s.bytes + bytes <= kSpareMemoryBytes;
+    };
+    for (int i = 0; i < count && room(); ++i) {
+        SpareBlock block;
+        block.pixels.reset(new std::uint32_t[bytes / 4]);
+        std::memset(block.pixels.get(), 0, bytes);
+        block.bytes = bytes;
+        const std::lock_guard<std::mutex> hold(s.lock);
+        if (s.bytes + bytes > kSpareMemoryBytes) break;  // filled meanwhile
+        s.blocks.push_back(std::move(block));
+        s.bytes += bytes;
+    }
+}
+
+// What is to be made ahead, served in turn by one thread at a time. At start-up many
+// sizes are asked for at once: an ask left out would leave the first frames' pictures
+// to touch new memory while they are drawn.
+struct Asks {
+    std::mutex lock;
+    std::vector<std::pair<std::size_t, int>> waiting;  // bytes and count, oldest first
+    bool serving = false;
+};
+Asks& asks() {
+    static Asks* a = new Asks;  // a detached thread may still serve at exit
+    return *a;
+}
+
+void serveAsks() {
+    Asks& a = asks();
+    for (;;) {
+        std::pair<std::size_t, int> ask;
+        {
+            const std::lock_guard<std::mutex> hold(a.lock);
+            if (a.waiting.empty()) {
+                a.serving = false;
+                return;
+            }
+            ask = a.waiting.front();
+            a.waiting.erase(a.waiting.begin());
+        }
+        try {
+            makeBlocks(ask.first, ask.second);
+        } catch (const std::bad_alloc&) {
+        }
+    }
+}
+
+// Blocks of `bytes` made on a thread of its own, for pictures to come.
 void makeAhead(std::size_t bytes, int count) {
-    static std::atomic<bool> making{false};
-    if (!aheadOn || making.exchange(true)) return;
+    if (!aheadOn) return;
+    Asks& a = asks();
+    {
+        const std::lock_guard<std::mutex> hold(a.lock);
+        // One ask a size: a waiting one takes the larger count.
+        const auto same = std::find_if(a.waiting.begin(), a.waiting.end(), [&](const auto& w) { return w.first == bytes; });
+        if (same != a.waiting.end()) same->second = std::max(same->second, count);
+        else a.waiting.emplace_back(bytes, count);
+        if (a.serving) return;
+        a.serving = true;
+    }
     // Memory made ahead is a help, never a need: no thread or no memory to be had leaves
     // the pictures to make their own, and the next ask may try again.
     try {
-        std::thread([bytes, count] {
-            try {
-                Spares& s = spares();
-                auto room = [&] {
-                    const std::lock_guard<std::mutex> hold(s.lock);
-                    return s.bytes + bytes <= kSpareMemoryBytes;
-                };
-                for (int i = 0; i < count && room(); ++i) {
-                    SpareBlock block;
-                    block.pixels.reset(new std::uint32_t[bytes / 4]);
-                    std::memset(block.pixels.get(), 0, bytes);
-                    block.bytes = bytes;
-                    const std::lock_guard<std::mutex> hold(s.lock);
-                    if (s.bytes + bytes > kSpareMemoryBytes) break;  // filled meanwhile
-                    s.blocks.push_back(std::move(block));
-                    s.bytes += bytes;
-                }
-            } catch (const std::bad_alloc&) {
-            }
-            making = false;
-        }).detach();
+        std::thread(serveAsks).detach();
     } catch (const std::system_error&) {
-        making = false;
+        const std::lock_guard<std::mutex> hold(a.lock);
+        a.waiting.clear();
+        a.serving = false;
     }
 }
 

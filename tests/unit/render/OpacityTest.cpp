@@ -114,3 +114,66 @@ TEST(OpaqueBox, AScaledCopysHolesOffItsMiddleShowWhatIsUnderThem) {
     render::renderStage(stage, cairo);
     EXPECT_LE(worstChannelDifference(screen, cairo), 2);
 }
+
+namespace {
+
+// Noisy colours (every filtered sample shows) with the alpha bytes `alpha` gives.
+BitmapDataPtr noisy(int w, int h, bool transparent, std::uint32_t (*alpha)(int x, int y)) {
+    auto b = std::make_shared<BitmapData>(w, h, transparent);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const std::uint32_t rgb = (std::uint32_t(x) * 2654435761u ^ std::uint32_t(y) * 40503u) >> 8 & 0xFFFFFF;
+            b->data()[std::size_t(y) * std::size_t(w) + std::size_t(x)] = alpha(x, y) << 24 | rgb;
+        }
+    b->markChanged();
+    return b;
+}
+
+std::uint32_t fullAlpha(int, int) { return 0xFF; }
+std::uint32_t noAlpha(int, int) { return 0; }
+std::uint32_t someAlpha(int x, int y) { return (x + y) % 7 ? 0xFF : 0x10; }
+
+}  // namespace
+
+// An opaque picture's alpha bytes are undefined: drawn scaled or turned, it shows as its
+// colours at full alpha whatever they hold, on the screen and through Cairo, also after
+// its pixels change.
+TEST(AlphaBytes, AnOpaquePictureDrawnFilteredShowsAsItsColoursAtFullAlpha) {
+    struct Placement {
+        double scale, x, y, turn;
+    } placements[] = {{1.5, 0, 0, 0}, {1.7433, 3.3, 4.6, 0}, {0.6, 1.25, 0.5, 0}, {1.9, 40, 2, 4}};
+    std::uint32_t (*const alphas[])(int, int) = {fullAlpha, noAlpha, someAlpha};
+    constexpr int SW = 200, SH = 240;
+    auto drawn = [&](const BitmapDataPtr& picture, const Placement& p, bool screen) {
+        forgetEarlierFrames();
+        Stage stage(SW, SH);
+        stage.setBackgroundColor(0x3050A0);
+        auto shown = make<Bitmap>(picture, true);
+        shown->setScaleX(p.scale);
+        shown->setScaleY(p.scale);
+        shown->setRotation(p.turn);
+        shown->setPosition(p.x, p.y);
+        stage.addChild(shown);
+        auto out = std::make_shared<BitmapData>(SW, SH, !screen);
+        render::renderStage(stage, *out);
+        return out;
+    };
+    for (const Placement& p : placements)
+        for (auto alpha : alphas) {
+            SCOPED_TRACE(testing::Message() << "scale " << p.scale << ", turn " << p.turn << ", alpha "
+                                            << (alpha == fullAlpha ? "full" : alpha == noAlpha ? "none" : "some"));
+            const auto picture = noisy(110, 130, false, alpha);
+            const auto twin = noisy(110, 130, true, fullAlpha);  // what it stands for
+            for (const bool screen : {true, false}) {
+                EXPECT_EQ(differingPixels(*drawn(picture, p, screen), *drawn(twin, p, screen)), 0)
+                    << (screen ? "screen" : "Cairo");
+            }
+            // Its alpha bytes change with its pixels: what was found of the old ones is not kept.
+            const auto changing = noisy(110, 130, false, fullAlpha);
+            drawn(changing, p, false);
+            for (int i = 0; i < 110 * 130; ++i)
+                changing->data()[i] = alpha(i % 110, i / 110) << 24 | (changing->data()[i] & 0xFFFFFF);
+            changing->markChanged();
+            EXPECT_EQ(differingPixels(*drawn(changing, p, false), *drawn(twin, p, false)), 0) << "changed";
+        }
+}

@@ -4,6 +4,7 @@
 
 #include "runtime/display/GraphicsPieces.h"
 #include "runtime/render/cairo/CairoSurface.h"
+#include "runtime/render/raster/Opacity.h"
 
 namespace rt::render {
 
@@ -144,7 +145,11 @@ void strokePiece(cairo_t* cr, const GraphicsPiece& piece, double alpha) {
 }  // namespace
 
 void paintBitmap(cairo_t* cr, const BitmapData& bmd, bool smoothing, const Matrix& m, double alpha) {
-    SurfaceHandle s = surfaceFor(bmd);
+    // Filtered, an RGB24 picture takes pixman's general path (edge samples come out
+    // transparent, which RGB24 cannot hold), several times slower than ARGB32's; with
+    // every alpha byte set, the ARGB32 view draws the same pixels.
+    const bool asArgb = !bmd.transparent() && !wholePixels(m) && raster::alphaBytesFull(bmd);
+    SurfaceHandle s = asArgb ? argbSurfaceFor(bmd) : surfaceFor(bmd);
     const cairo_matrix_t cm = toCairo(m);
     cairo_set_matrix(cr, &cm);
     cairo_set_source_surface(cr, s.get(), 0, 0);

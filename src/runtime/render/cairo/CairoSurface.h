@@ -25,6 +25,8 @@ using PatternHandle = std::unique_ptr<cairo_pattern_t, PatternDeleter>;
 // An opaque picture is RGB24 to Cairo: drawing it needs no blending, and pixman
 // turns a whole-pixel placement of it into a plain copy.
 SurfaceHandle surfaceFor(const BitmapData& bmd);
+// ARGB32 whatever the picture: for an opaque one only when its alpha bytes are all set.
+SurfaceHandle argbSurfaceFor(const BitmapData& bmd);
 
 inline cairo_matrix_t toCairo(const Matrix& m) { return {m.a, m.b, m.c, m.d, m.tx, m.ty}; }
 

@@ -119,6 +119,7 @@ void drawInBands(const BitmapData& picture, bool smoothing, const Matrix& m, cai
     const int firstBand = begin / kCopyBandRows;
     const int bands = (height + kCopyBandRows - 1) / kCopyBandRows - firstBand;
     if (bands <= 0) return;
+    if (!picture.transparent()) raster::alphaBytesFull(picture);  // read once, not by every band
     inParallel(bands, [&](int band) {
         const int y0 = (firstBand + band) * kCopyBandRows, rows = std::min(kCopyBandRows, height - y0);
         unsigned char* first = data + std::ptrdiff_t(y0) * stride;

@@ -36,7 +36,7 @@ void prepareSparesForScreen(int width, int height) {
     // A screen's pages and their resting copies are about its size, a pixel more each side.
     const std::size_t needed =
         std::size_t(cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, width + 2)) * std::size_t(height + 2);
-    makeSpareBlocksAhead(needed, 2);
+    makeSpareBlocksAhead(needed, 3);
 }
 
 std::size_t spareSurfaceBytes() { return spareMemoryBytes(); }

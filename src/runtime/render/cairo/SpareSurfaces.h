@@ -17,8 +17,9 @@ std::size_t spareSurfaceBytes();
 // own (on unless turned off: a test counting spares turns it off). Returns what it was.
 bool makeSparesAhead(bool on);
 
-// Two blocks for pictures the size of a screen made ahead on a thread of its own, for a
-// screen about to be drawn frame after frame (its first frames need them at once).
+// Three blocks for pictures the size of a screen made ahead on a thread of its own, for
+// a screen about to be drawn frame after frame (its first frame copies a background, a
+// frame and a page's picture at about that size).
 void prepareSparesForScreen(int width, int height);
 
 }  // namespace rt::render

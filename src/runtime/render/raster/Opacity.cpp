@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <mutex>
 #include <unordered_map>
 
 namespace rt::render::raster {
@@ -75,17 +76,24 @@ bool opaqueWithin(const std::uint32_t* pixels, int stridePixels, const IntRect& 
     return true;
 }
 
-bool isOpaque(const BitmapData& bmd) {
-    if (!bmd.transparent()) return true;
+bool isOpaque(const BitmapData& bmd) { return !bmd.transparent() || alphaBytesFull(bmd); }
+
+bool alphaBytesFull(const BitmapData& bmd) {
+    static std::mutex lock;  // the bands of a copy are drawn on helper threads
     static std::unordered_map<const BitmapData*, Known> known;
-    auto it = known.find(&bmd);
-    if (it != known.end() && it->second.picture.lock().get() == &bmd && it->second.version == bmd.version())
-        return it->second.opaque;
-    const IntRect box = opaqueBox(bmd.data(), bmd.width(), bmd.height(), bmd.stride() / 4);
-    const bool opaque = box.width == bmd.width() && box.height == bmd.height();
+    {
+        const std::lock_guard<std::mutex> hold(lock);
+        const auto it = known.find(&bmd);
+        if (it != known.end() && it->second.picture.lock().get() == &bmd && it->second.version == bmd.version())
+            return it->second.opaque;
+    }
+    bool full = true;
+    for (int y = 0; y < bmd.height() && full; ++y)
+        full = opaqueRun(bmd.data() + std::ptrdiff_t(y) * (bmd.stride() / 4), bmd.width(), 1);
+    const std::lock_guard<std::mutex> hold(lock);
     if (known.size() > 256) std::erase_if(known, [](const auto& e) { return e.second.picture.expired(); });
-    known[&bmd] = {bmd.weak_from_this(), bmd.version(), opaque};
-    return opaque;
+    known[&bmd] = {bmd.weak_from_this(), bmd.version(), full};
+    return full;
 }
 
 }  // namespace rt::render::raster

@@ -9,6 +9,10 @@ namespace rt::render::raster {
 
 // Every pixel of the picture has full alpha. Remembered per picture and version.
 bool isOpaque(const BitmapData& bmd);
+// Every pixel's stored alpha byte is 0xFF: of a transparent picture, the same as
+// isOpaque; an opaque picture's alpha bytes are undefined, and are often all set.
+// Remembered per picture and version. Any thread.
+bool alphaBytesFull(const BitmapData& bmd);
 
 // The wholly opaque pixels [begin, end) of a row around pixel x; empty (x, x) when x
 // is not opaque.
