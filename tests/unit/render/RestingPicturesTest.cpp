@@ -116,6 +116,58 @@ TEST(RestingPictures, APagesPicturePaintsItsPicturesAtRestFromTheirCopies) {
     }
 }
 
+// Translucent pictures at rest in a page's picture (a sheet caught by the touch as its
+// fade begins, a veil of fog) are laid from their copies at their opacity, as on the
+// screen: filtered once, not in every band, and what Cairo draws of the page uncached.
+TEST(RestingPictures, APagesPictureLaysItsTranslucentPicturesFromTheirCopies) {
+    forgetEarlierFrames();
+    ASSERT_EQ(render::scaledCopiesBytes(), 0u);
+    struct Veiled {
+        Stage stage{S, S};
+        SpritePtr page = make<Sprite>();
+        BitmapPtr sheet = make<Bitmap>(pattern(60, 120, 0xC0B090), true);
+        BitmapPtr veil = make<Bitmap>(RestingPage::framePicture(), true);
+        ShapePtr dot = make<Shape>();
+        Veiled() {
+            stage.setBackgroundColor(0x204060);
+            sheet->setScaleX(1.5);
+            sheet->setScaleY(1.45);
+            sheet->setRotation(4);
+            sheet->setPosition(60.3, 10.6);  // down across the band's edge
+            sheet->setAlpha(0.999);
+            veil->setScaleX(1.5);
+            veil->setScaleY(1.5);
+            veil->setAlpha(0.6);
+            dot->graphics().beginFill(0xFFEE00);
+            dot->graphics().drawCircle(0, 0, 9);
+            dot->setPosition(20, 170);
+            for (const auto& o : std::vector<DisplayObjectPtr>{sheet, veil, dot}) page->addChild(o);
+            stage.addChild(page);
+        }
+    };
+    ASSERT_GT(120 * 1.45 + 10, render::kPictureBandRows);
+    Veiled cached, plain;
+    cached.page->setCacheAsBitmap(true);
+    const auto againstPlain = [&](const BitmapData& screen) {
+        BitmapData cairo(S, S, true);
+        render::renderStage(plain.stage, cairo);  // nothing copied: Cairo alone
+        return worstChannelDifference(screen, cairo);
+    };
+    auto screen = std::make_shared<BitmapData>(S, S, false);
+    render::renderStage(cached.stage, *screen);
+    const std::size_t copied = render::scaledCopiesBytes();
+    EXPECT_GT(copied, 0u);
+    EXPECT_LE(againstPlain(*screen), 2);
+    // The dot moves in the lower band: that band is drawn again from the same copies.
+    for (int k = 1; k <= 2; ++k) {
+        cached.dot->setX(20 + 30 * k);
+        plain.dot->setX(20 + 30 * k);
+        render::renderStage(cached.stage, *screen);
+        EXPECT_EQ(render::scaledCopiesBytes(), copied) << "frame " << k;
+        EXPECT_LE(againstPlain(*screen), 2) << "frame " << k;
+    }
+}
+
 // Laid into a page's picture band by band, each copy gives exactly what Cairo's OVER
 // of the same copy gives: translucent pixels mixed, clear ones passed over, the opaque
 // box copied.

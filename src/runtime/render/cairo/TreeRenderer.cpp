@@ -241,8 +241,11 @@ bool TreeRenderer::paintCopy(const Bitmap& b, const Matrix& m, double alpha) {
     const bool onScreen = direct_ && !inPicture_ && (copyOnScreen_ || alpha < 1);
     // Its placement is noted at whole pixels too: a slide that starts there is motion.
     const bool movedOnScreen = onScreen && direct_->moving(b, m);
-    // Copies are kept as the screen draws them: not for a quickly smoothed small copy.
-    if (!(onScreen || (inPicture_ && alpha >= 1)) || smoothingIsQuick() || cairo_get_operator(cr_) != CAIRO_OPERATOR_OVER ||
+    // Copies are kept as the screen draws them: not for a quickly smoothed small copy. In a
+    // page's picture a translucent one is laid from its copy too: a figure fading as it
+    // moves, caught at rest by the touch, is copied on the helper threads, not filtered
+    // band after band.
+    if (!(onScreen || inPicture_) || smoothingIsQuick() || cairo_get_operator(cr_) != CAIRO_OPERATOR_OVER ||
         wholePixels(m) || (onScreen ? movedOnScreen : movedInPictures(b, m)))
         return false;
     bool pending = false;
@@ -253,6 +256,7 @@ bool TreeRenderer::paintCopy(const Bitmap& b, const Matrix& m, double alpha) {
     if (!copy) return pending;
     cairo_identity_matrix(cr_);
     if (alpha < 1) {
+        clearBand();
         cairo_save(cr_);
         cairo_set_source_surface(cr_, copy->surface, copy->x, copy->y);
         cairo_pattern_set_filter(cairo_get_source(cr_), CAIRO_FILTER_NEAREST);
