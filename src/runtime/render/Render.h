@@ -36,7 +36,8 @@ void prepareForScreen(int width, int height);
 void renderStageInto(const Stage& stage, BitmapData& target, const Matrix& m);
 
 // The same, cheaper for a much smaller copy (a thumbnail): drawn through `m` scaled
-// twice with bilinear sampling, then each 2x2 block averaged into `target`.
+// twice with bilinear sampling, then each 2x2 block averaged into `target`. An object
+// whose picture holds (see pictureHolds) is drawn from it, shrunk, not from its content.
 void renderStageSmall(const Stage& stage, BitmapData& target, const Matrix& m);
 
 enum class PictureState {

@@ -316,3 +316,28 @@ TEST(PreparedPicture, CopiesMadeOverSeveralAsksDrawThePictureDrawnAtOnce) {
     EXPECT_EQ(differingPixels(shown, atOnce.draw()), 0);
     EXPECT_LE(worstChannelDifference(shown, cairo.draw()), 2);
 }
+
+// A small copy of the screen (a page's thumbnail) takes the page from its picture while
+// that holds: what the page's content drawn small shows, give or take the filtering of
+// one more step; once the content has changed, exactly what the content drawn small shows.
+TEST(PreparedPicture, ASmallCopyOfTheScreenTakesAPictureOnlyWhileItHolds) {
+    const auto small = [](const Page& p) {
+        BitmapData t(W / 4, H / 4, false, 0xFF000000);
+        render::renderStageSmall(p.stage, t, Matrix::scaling(0.25, 0.25));
+        return t;
+    };
+    Page prepared, content;
+    prepared.prepare();
+    ASSERT_TRUE(render::pictureHolds(*prepared.page));
+    const BitmapData fromPicture = small(prepared), fromContent = small(content);
+    EXPECT_LE(worstChannelDifference(fromPicture, fromContent), 10);
+    EXPECT_LE(meanChannelDifference(fromPicture, fromContent), 1.2);
+    for (const auto& [name, change] : changes()) {
+        SCOPED_TRACE(name);
+        Page ready, fresh;
+        ready.prepare();
+        change(ready);
+        change(fresh);
+        EXPECT_EQ(differingPixels(small(ready), small(fresh)), 0);
+    }
+}

@@ -48,6 +48,17 @@ inline int worstChannelDifference(const rt::BitmapData& a, const rt::BitmapData&
     return worst;
 }
 
+// The mean difference of the colour channels over all pixels of two pictures of one size.
+inline double meanChannelDifference(const rt::BitmapData& a, const rt::BitmapData& b) {
+    long long sum = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const std::uint32_t p = a.getPixel32(x, y), q = b.getPixel32(x, y);
+            for (int shift = 0; shift < 24; shift += 8) sum += std::abs(int((p >> shift) & 255) - int((q >> shift) & 255));
+        }
+    return a.width() * a.height() == 0 ? 0 : double(sum) / (3.0 * a.width() * a.height());
+}
+
 // Two empty frames: the renderer lets go of the copies and placements earlier frames
 // left (the tests of one process would otherwise see each other's).
 inline void forgetEarlierFrames() {

@@ -14,7 +14,9 @@
 
 namespace rt::render {
 
-void renderStageInto(const Stage& stage, BitmapData& target, const Matrix& m) {
+namespace {
+
+void drawStageInto(const Stage& stage, BitmapData& target, const Matrix& m, bool fromHeldPictures) {
     prepareTree(stage);
     const DisplayObject* under = stage.underlay().get();
     if (under) prepareTree(*under);
@@ -27,6 +29,7 @@ void renderStageInto(const Stage& stage, BitmapData& target, const Matrix& m) {
     cairo_set_operator(cr.get(), CAIRO_OPERATOR_OVER);
     if (drawable(m)) {
         TreeRenderer r(cr.get(), m);
+        if (fromHeldPictures) r.drawHeldPictures();
         if (under) r.drawChild(*under, m, 1);
         r.drawContent(stage, m, 1);
     }
@@ -35,11 +38,15 @@ void renderStageInto(const Stage& stage, BitmapData& target, const Matrix& m) {
     target.markChanged();
 }
 
+}  // namespace
+
+void renderStageInto(const Stage& stage, BitmapData& target, const Matrix& m) { drawStageInto(stage, target, m, false); }
+
 void renderStageSmall(const Stage& stage, BitmapData& target, const Matrix& m) {
     BitmapData twice(target.width() * 2, target.height() * 2, false, 0xFF000000);
     {
         QuickSmoothing quick;
-        renderStageInto(stage, twice, Matrix::scaling(2, 2).after(m));
+        drawStageInto(stage, twice, Matrix::scaling(2, 2).after(m), true);
     }
     const int from = twice.stride() / 4, to = target.stride() / 4;
     for (int y = 0; y < target.height(); ++y) {
@@ -100,19 +107,6 @@ ChangedRows renderStage(const Stage& stage, BitmapData& target) {
 }
 
 void prepareForScreen(int width, int height) { prepareSparesForScreen(width, height); }
-
-namespace {
-
-// Placed as the screen's drawing places it: parent after parent from the root down.
-Matrix screenPlacement(const DisplayObject& o) {
-    std::vector<const DisplayObject*> chain;
-    for (const DisplayObject* p = &o; p->parent(); p = p->parent()) chain.push_back(p);
-    Matrix m;
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) m = m.after((*it)->localMatrix());
-    return m;
-}
-
-}  // namespace
 
 PictureState preparePicturesUnderCurtain(const Stage& stage) {
     if (!coveringCurtain(stage, stage.stageWidth(), stage.stageHeight())) return PictureState::Ready;

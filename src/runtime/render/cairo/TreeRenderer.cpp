@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <unordered_map>
+#include <vector>
 
 #include "runtime/display/Bitmap.h"
 #include "runtime/display/Sprite.h"
@@ -78,6 +79,14 @@ bool drawable(const Matrix& m) {
     return det != 0 && std::isfinite(det) && std::isfinite(m.tx) && std::isfinite(m.ty);
 }
 
+Matrix screenPlacement(const DisplayObject& o) {
+    std::vector<const DisplayObject*> chain;
+    for (const DisplayObject* p = &o; p->parent(); p = p->parent()) chain.push_back(p);
+    Matrix m;
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) m = m.after((*it)->localMatrix());
+    return m;
+}
+
 Matrix pictureMatrix(const Bitmap& b, const Matrix& m) {
     const double s = b.pixelScale();  // picture pixels per unit (text drawn at screen resolution)
     const Matrix pm = s == 1 ? m : m.after(Matrix::scaling(1 / s, 1 / s));
@@ -132,7 +141,28 @@ void TreeRenderer::drawChild(const DisplayObject& o, const Matrix& parent, doubl
     if (a <= 0) return;
     const Matrix m = parent.after(o.localMatrix());
     if (!drawable(m)) return;
+    if (heldPictures_ && paintHeldPicture(o, a)) return;
     composite(o, m, a);
+}
+
+// Only a picture that is the object's whole drawing: a cut, mask or blend mode of its
+// own applies at its use.
+bool TreeRenderer::paintHeldPicture(const DisplayObject& o, double alpha) {
+    const auto& slot = const_cast<DisplayObject&>(o).renderCache();
+    if (!slot || o.hasClipPolygon() || o.mask() || o.clipObject() || o.blendMode() != BlendMode::Normal) return false;
+    const auto& cache = *std::static_pointer_cast<BitmapCache>(slot);
+    const CacheKey key = cacheKeyFor(o, screenPlacement(o));
+    if (!cache.matches(key)) return false;
+    cairo_save(cr_);
+    const cairo_matrix_t cm =
+        toCairo(base_.after(Matrix::translation(key.pixelX + cache.boxX(), key.pixelY + cache.boxY())));
+    cairo_set_matrix(cr_, &cm);
+    cairo_set_operator(cr_, CAIRO_OPERATOR_OVER);
+    cairo_set_source_surface(cr_, cache.surface(), 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr_), smoothingIsQuick() ? CAIRO_FILTER_BILINEAR : CAIRO_FILTER_GOOD);
+    cairo_paint_with_alpha(cr_, alpha);
+    cairo_restore(cr_);
+    return true;
 }
 
 void TreeRenderer::drawContent(const DisplayObject& o, const Matrix& m, double alpha) {

@@ -48,6 +48,11 @@ public:
     // render::preparePicture).
     PictureState prepareCache(const DisplayObject& o, const Matrix& m, bool evenWhileChanging);
 
+    // From now on an object whose picture at its place on the screen holds (see
+    // render::pictureHolds) is drawn from that picture, scaled to where it is drawn now:
+    // a small copy of the screen draws what the screen draws it from, once.
+    void drawHeldPictures() { heldPictures_ = true; }
+
     // A picture's placements in the cached pictures drawn this frame become the last
     // frame's: a picture placed as it was then is at rest.
     static void pictureFrameDone();
@@ -81,6 +86,7 @@ private:
                                                      const BitmapCache& cache);
     // Band `band` of a picture `height` rows high, drawn from `from`, is what `now` draws there.
     static bool bandHolds(const DrawnBand& from, const DrawnBand& now, int band, int height);
+    bool paintHeldPicture(const DisplayObject& o, double alpha);
     bool paintCopy(const Bitmap& b, const Matrix& m, double alpha);
     bool copyByRows(const ScaledCopy& copy);
     void clearBand();
@@ -104,6 +110,7 @@ private:
     IntRect copyShows_;          // where it shows, in the pixels drawn into
     int* copyRowsAhead_ = nullptr;  // drawing a band ahead of time: copies made a few rows a call
     bool copiesPending_ = false;    // a copy this band needs is not whole yet
+    bool heldPictures_ = false;
 };
 
 // Lets every visible object (and every mask outside the tree) bring its drawing up
@@ -118,6 +125,8 @@ cairo_operator_t operatorFor(BlendMode m);
 // blend mode or erasing child isolates it.
 bool drawnStraight(const DisplayObject& o);
 bool drawable(const Matrix& m);  // invertible and finite
+// Placed as the screen's drawing places it: parent after parent from the root down.
+Matrix screenPlacement(const DisplayObject& o);
 // A bitmap's picture pixels -> device pixels, for the object drawn through m.
 Matrix pictureMatrix(const Bitmap& b, const Matrix& m);
 // Where an object's drawing can reach through m: its pictures whole (a text field's
