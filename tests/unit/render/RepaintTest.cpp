@@ -293,6 +293,75 @@ TEST(Repaint, APictureDrawnAgainInPartRepaintsOnlyTheColumnsThatChanged) {
     }
 }
 
+// A picture drawn again in part because one object in it fades starts each band from
+// what the objects under that one drew there, kept from the frame before: each frame is
+// still the picture drawn whole, also when something under the fading object changes,
+// when another object changes first, and when what changes lies elsewhere.
+TEST(Repaint, APictureDrawnAgainInPartFromWhatLiesUnderItsChangeIsThePictureDrawnWhole) {
+    static constexpr int W = 240, H = 700;  // five bands
+    struct Page {
+        Stage stage{W, H};
+        SpritePtr page = make<Sprite>(), clip = make<Sprite>(), strip = make<Sprite>();
+        BitmapPtr paper = make<Bitmap>(pattern(W / 2, H / 2, 0x806040), true);
+        BitmapPtr scene = make<Bitmap>(pattern(60, 250, 0x405080), true);  // the words show beside it
+        BitmapPtr words, frame;
+        ShapePtr film = make<Shape>(), holes = make<Shape>(), face = make<Shape>();
+        Page() {
+            stage.setBackgroundColor(0x204060);
+            paper->setScaleX(2.01);  // at rest: laid from its copy
+            paper->setScaleY(2.01);
+            auto see = std::make_shared<BitmapData>(200, 600, true);
+            for (int y = 0; y < 600; ++y)
+                for (int x = 0; x < 200; ++x) see->setPixel32(x, y, (x + 2 * y) % 9 < 4 ? 0 : 0xC0402010u);
+            words = make<Bitmap>(see);
+            words->setPosition(20, 40);
+            scene->setScaleX(2.5);
+            scene->setScaleY(2.5);
+            film->graphics().beginGradientFill(GradientType::Linear, {{0x302010, 1, 0}, {0xE0D0A0, 0.8, 255}},
+                                               Matrix::gradientBox(120, 500, kPi / 2));
+            film->graphics().drawRect(0, 0, 120, 500);
+            holes->graphics().beginFill(0xF0E8D0, 0.9);
+            for (int i = 0; i < 12; ++i) holes->graphics().drawRect(6, 10 + 40 * i, 12, 20);
+            strip->addChild(film);
+            strip->addChild(holes);
+            strip->setPosition(60.5, 80.25);
+            face->graphics().beginFill(0x3E4144);
+            face->graphics().drawRect(0, 300, W, 60);
+            auto rim = std::make_shared<BitmapData>(W, H, true);
+            for (int y = 0; y < H; ++y)
+                for (int x = 0; x < W; ++x) rim->setPixel32(x, y, x < 12 || y < 12 || x >= W - 12 || y >= H - 12 ? 0xFF101010u : 0);
+            frame = make<Bitmap>(rim);
+            clip->addChild(scene);
+            clip->addChild(strip);
+            clip->addChild(face);
+            clip->setPosition(10, 30);
+            for (const auto& o : std::vector<DisplayObjectPtr>{paper, words, clip, frame}) page->addChild(o);
+            page->setCacheAsBitmap(true);
+            stage.addChild(page);
+        }
+        void step(int k) {
+            strip->setAlpha(0.1 + 0.15 * std::min(k, 5));  // fading in, then at rest from frame 5
+            if (k >= 3) words->setX(21);  // under the strip: what it lies on changes once
+            if (k >= 6) face->setY(4 + (k - 6) * 3);  // over it: the change lies after the strip
+        }
+    };
+    Page held;
+    auto screen = std::make_shared<BitmapData>(W, H, false);
+    std::vector<BitmapData> frames;
+    for (int k = 0; k <= 8; ++k) {
+        held.step(k);
+        render::renderStage(held.stage, *screen);
+        frames.push_back(*screen);
+    }
+    for (int k = 0; k <= 8; ++k) {
+        Page again;
+        again.step(k);
+        auto whole = std::make_shared<BitmapData>(W, H, false);
+        render::renderStage(again.stage, *whole);
+        EXPECT_EQ(differingPixels(frames[std::size_t(k)], *whole), 0) << "frame " << k;
+    }
+}
+
 // Drawn again in part and see-through where it was opaque, a cached picture no longer
 // hides what lies under it there: the screen shows the stage through, as a fresh frame does.
 TEST(Repaint, APictureDrawnAgainInPartSeeThroughShowsWhatLiesUnder) {

@@ -160,6 +160,7 @@ void BitmapCache::drop() {
     redrawn_.clear();
     fromCopy_.clear();
     knownIn_.clear();
+    kept_ = {};
 }
 
 bool BitmapCache::changedSince(std::uint64_t generation, PictureArea& area) const {
@@ -199,6 +200,9 @@ void BitmapCache::beginBands(const CacheKey& k, int boxX, int boxY) {
     redrawn_.clear();
     fromCopy_.clear();
     knownIn_.clear();
+    kept_.end = nullptr;  // its surface is kept for the next one
+    kept_.drawn.clear();
+    kept_.bands.clear();
     ++generation_;
     banding_ = true;
     bandKey_ = k;

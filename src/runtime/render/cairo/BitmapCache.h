@@ -47,6 +47,17 @@ void mixDouble(std::uint64_t& h, double v);
 // clip polygon, mask and clip object (their content, placement and opacity).
 void mixCuts(std::uint64_t& h, const DisplayObject& o);
 
+// A picture drawn again in part from one object on, band by band, starts each band from
+// what the objects before that one drew there, kept from an earlier drawing: what lies
+// under a fading or moving object is not laid again at every frame.
+struct KeptPrefix {
+    SurfaceHandle surface;  // rows of the bands that hold it
+    const DisplayObject* end = nullptr;  // the first object not in it
+    std::vector<DrawnNode> drawn;  // the record of the objects before it
+    bool quick = false;  // drawn under the quick filter
+    std::vector<bool> bands;  // those that hold it
+};
+
 class BitmapCache {
 public:
     bool matches(const CacheKey& k) const;
@@ -90,6 +101,8 @@ public:
         askedKey_ = k;
         asked_ = true;
     }
+    // Given up whenever the picture is drawn anew (another place, size or box).
+    KeptPrefix& keptPrefix() { return kept_; }
     int boxX() const { return boxX_; }
     int boxY() const { return boxY_; }
     // Within the surface; empty when no part of the picture is wholly opaque.
@@ -118,6 +131,7 @@ private:
     };
     std::unordered_map<const DisplayObject*, std::uint64_t> fromCopy_, knownIn_;  // a bit a band
     std::vector<Redrawn> redrawn_;  // the last few drawings in part, oldest first
+    KeptPrefix kept_;
 };
 
 }  // namespace rt::render

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <unordered_map>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "runtime/render/cairo/CairoPaint.h"
 #include "runtime/render/cairo/DirectFrame.h"
 #include "runtime/render/cairo/ScaledCopies.h"
+#include "runtime/render/cairo/SpareSurfaces.h"
 
 namespace rt::render {
 
@@ -136,6 +138,11 @@ bool prepareTreeStep(const DisplayObject& o) {
 }
 
 void TreeRenderer::drawChild(const DisplayObject& o, const Matrix& parent, double alpha) {
+    if (prefix_ && &o == prefix_->end) {
+        reachPrefixEnd();
+    } else if (skipping_ && std::find(prefixPath_.begin(), prefixPath_.end(), &o) == prefixPath_.end()) {
+        return;
+    }
     if (!o.visible() || o.isMaskOfSomething() || copiesPending_) return;
     const double a = alpha * clamp01(o.alpha());
     if (a <= 0) return;
@@ -166,7 +173,9 @@ bool TreeRenderer::paintHeldPicture(const DisplayObject& o, double alpha) {
 }
 
 void TreeRenderer::drawContent(const DisplayObject& o, const Matrix& m, double alpha) {
-    if (const auto* b = dynamic_cast<const Bitmap*>(&o)) {
+    if (skipping_) {
+        // An ancestor of the kept prefix's end: its own drawing is in the prefix.
+    } else if (const auto* b = dynamic_cast<const Bitmap*>(&o)) {
         const Matrix pm = pictureMatrix(*b, m);
         if (b->bitmapData()) {
             const bool copied = paintCopy(*b, pm, alpha);
@@ -320,6 +329,36 @@ bool TreeRenderer::paintCopy(const Bitmap& b, const Matrix& m, double alpha) {
     return true;
 }
 
+namespace {
+
+void copyRows(cairo_surface_t* from, cairo_surface_t* to, int begin, int end) {
+    cairo_surface_flush(from);
+    cairo_surface_flush(to);
+    const unsigned char* src = cairo_image_surface_get_data(from);
+    unsigned char* dst = cairo_image_surface_get_data(to);
+    const int fromStride = cairo_image_surface_get_stride(from), toStride = cairo_image_surface_get_stride(to);
+    const std::size_t bytes = std::size_t(cairo_image_surface_get_width(to)) * 4;
+    for (int y = begin; y < end; ++y)
+        std::memcpy(dst + std::ptrdiff_t(y) * toStride, src + std::ptrdiff_t(y) * fromStride, bytes);
+    cairo_surface_mark_dirty_rectangle(to, 0, begin, cairo_image_surface_get_width(to), end - begin);
+}
+
+}  // namespace
+
+void TreeRenderer::reachPrefixEnd() {
+    if (skipping_) {
+        skipping_ = false;
+        return;
+    }
+    if (!keeping_) return;
+    keeping_ = false;
+    clearBand();
+    cairo_surface_t* target = cairo_get_target(cr_);
+    if (cairo_get_group_target(cr_) != target) return;  // inside a group: nothing of the picture to keep
+    copyRows(target, prefix_->surface.get(), bandArea_.y, bandArea_.y + bandArea_.height);
+    prefix_->bands[std::size_t(band_)] = true;
+}
+
 void TreeRenderer::clearBand() {
     if (!uncleared_) return;
     const IntRect b = *uncleared_;
@@ -463,7 +502,7 @@ void TreeRenderer::notePainted(const DisplayObject& o, const Rect& r, bool copie
 // of a scaled picture steps from the top of what is drawn, so other bands could
 // round a level differently.
 bool TreeRenderer::drawCacheRows(const DisplayObject& o, const Matrix& m, const CacheKey& key, BitmapCache& cache,
-                                 int begin, int end, PictureArea* repainted, int* copyRowsAhead) {
+                                 int begin, int end, PictureArea* repainted, int* copyRowsAhead, KeptPrefix* prefix) {
     cairo_surface_t* surface = cache.surface();
     ContextHandle c2(cairo_create(surface));
     const int bx = cache.boxX(), by = cache.boxY();
@@ -472,16 +511,36 @@ bool TreeRenderer::drawCacheRows(const DisplayObject& o, const Matrix& m, const 
     inner.inPicture_ = true;
     inner.picture_ = &cache;
     inner.copyRowsAhead_ = copyRowsAhead;
+    inner.prefix_ = prefix;
+    if (prefix)
+        for (const DisplayObject* a = prefix->end->parent(); a && a != &o; a = a->parent()) inner.prefixPath_.push_back(a);
     for (int band = begin; band < end; band += kPictureBandRows) {
         inner.band_ = band / kPictureBandRows;
         cairo_reset_clip(c2.get());
         cairo_identity_matrix(c2.get());
-        cairo_rectangle(c2.get(), 0, band, cairo_image_surface_get_width(surface), std::min(end - band, kPictureBandRows));
+        const IntRect area{0, band, cairo_image_surface_get_width(surface), std::min(end - band, kPictureBandRows)};
+        cairo_rectangle(c2.get(), area.x, area.y, area.width, area.height);
         cairo_clip(c2.get());
-        // Cleared when something is first drawn there: a resting copy drawn first leaves
-        // only what its opaque part does not cover to clear.
-        inner.uncleared_ = IntRect{0, band, cairo_image_surface_get_width(surface), std::min(end - band, kPictureBandRows)};
+        inner.bandArea_ = area;
+        const bool fromKept = prefix && prefix->bands[std::size_t(inner.band_)];
+        if (fromKept) {
+            copyRows(prefix->surface.get(), surface, area.y, area.y + area.height);
+            inner.skipping_ = true;
+        } else {
+            // Cleared when something is first drawn there: a resting copy drawn first leaves
+            // only what its opaque part does not cover to clear.
+            inner.uncleared_ = area;
+            inner.keeping_ = prefix != nullptr;
+        }
         inner.drawContent(o, drawingMatrix(m, key, cache), 1);
+        if (inner.skipping_) {
+            // The prefix's end was not met: the band is drawn whole after all.
+            prefix->bands[std::size_t(inner.band_)] = false;
+            inner.skipping_ = false;
+            inner.uncleared_ = area;
+            inner.drawContent(o, drawingMatrix(m, key, cache), 1);
+        }
+        inner.keeping_ = false;
         inner.clearBand();
     }
     c2.reset();
@@ -528,7 +587,8 @@ BitmapCache* TreeRenderer::freshCache(const DisplayObject& o, const Matrix& m, C
             // The bands are drawn whole (Cairo's drawing depends on where it is cut), but
             // only the columns of what changed, or was painted another way, differ.
             PictureArea repainted;
-            if (begin < end) drawCacheRows(o, m, key, cache, begin, end, &repainted);
+            KeptPrefix* prefix = keptPrefixFor(o, cache, cache.drawn(), now);
+            if (begin < end) drawCacheRows(o, m, key, cache, begin, end, &repainted, nullptr, prefix);
             area.add(repainted);
             const bool whole = smoothingIsQuick();  // under the quick filter all that Cairo draws may differ
             const int left = whole ? 0 : std::clamp(area.colBegin, 0, width);
@@ -543,6 +603,41 @@ BitmapCache* TreeRenderer::freshCache(const DisplayObject& o, const Matrix& m, C
     drawCacheRows(o, m, key, cache, 0, height);
     storeDrawn(o, m, key, cache);
     return &cache;
+}
+
+// Up to the first object that changed, when what lies before it is more than one layer
+// (one is laid as fast as the prefix is copied back) and that object is drawn straight
+// onto the picture, not inside a group, cut or mask.
+KeptPrefix* TreeRenderer::keptPrefixFor(const DisplayObject& o, BitmapCache& cache, const std::vector<DrawnNode>& before,
+                                        const std::vector<DrawnNode>& now) {
+    constexpr std::size_t kKeptAtLeast = 3;  // the picture's object and two more
+    std::size_t first = 0;
+    while (first < now.size() && first < before.size() && before[first].own == now[first].own) ++first;
+    if (first < kKeptAtLeast || first >= now.size()) return nullptr;
+    const DisplayObject* end = now[first].object;
+    for (const DisplayObject* a = end->parent(); a != &o; a = a->parent())
+        if (!a || !drawnStraight(*a)) return nullptr;
+    KeptPrefix& kept = cache.keptPrefix();
+    const bool quick = smoothingIsQuick();
+    const auto same = [](const DrawnNode& a, const DrawnNode& b) {
+        return a.object == b.object && a.own == b.own && a.children == b.children;
+    };
+    cairo_surface_t* s = cache.surface();
+    const int width = cairo_image_surface_get_width(s), height = cairo_image_surface_get_height(s);
+    const std::size_t bands = std::size_t((height + kPictureBandRows - 1) / kPictureBandRows);
+    if (!kept.surface || cairo_image_surface_get_width(kept.surface.get()) != width ||
+        cairo_image_surface_get_height(kept.surface.get()) != height) {
+        kept.surface = spareSurface(width, height);
+        kept.bands.clear();
+    }
+    if (kept.end != end || kept.quick != quick || kept.bands.size() != bands || kept.drawn.size() != first ||
+        !std::equal(kept.drawn.begin(), kept.drawn.end(), now.begin(), same)) {
+        kept.end = end;
+        kept.quick = quick;
+        kept.drawn.assign(now.begin(), now.begin() + std::ptrdiff_t(first));
+        kept.bands.assign(bands, false);
+    }
+    return &kept;
 }
 
 Matrix TreeRenderer::drawingMatrix(const Matrix& m, const CacheKey& key, const BitmapCache& cache) {

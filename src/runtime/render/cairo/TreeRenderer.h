@@ -20,6 +20,7 @@ class DirectFrame;
 struct CacheKey;
 struct DrawnBand;
 struct DirectItem;
+struct KeptPrefix;
 struct ScaledCopy;
 
 class TreeRenderer {
@@ -71,8 +72,14 @@ private:
     // `repainted`: where a picture was painted another way than when its band was last drawn.
     // True when a copy of a picture it draws (see scaledCopyAhead) was not whole yet: the
     // rows are to be drawn again. Only with `copyRowsAhead`, the rows such copies may draw.
+    // With `prefix`, each band starts from it where it holds the band, and keeps it where not.
     bool drawCacheRows(const DisplayObject& o, const Matrix& m, const CacheKey& key, BitmapCache& cache, int begin,
-                       int end, PictureArea* repainted = nullptr, int* copyRowsAhead = nullptr);
+                       int end, PictureArea* repainted = nullptr, int* copyRowsAhead = nullptr,
+                       KeptPrefix* prefix = nullptr);
+    // What a drawing in part from `before` to `now` can start from (none when not worth it).
+    static KeptPrefix* keptPrefixFor(const DisplayObject& o, BitmapCache& cache, const std::vector<DrawnNode>& before,
+                                     const std::vector<DrawnNode>& now);
+    void reachPrefixEnd();
     void notePainted(const DisplayObject& o, const Rect& r, bool copied);
     // Object space -> the picture's pixels.
     static Matrix drawingMatrix(const Matrix& m, const CacheKey& key, const BitmapCache& cache);
@@ -111,6 +118,11 @@ private:
     int* copyRowsAhead_ = nullptr;  // drawing a band ahead of time: copies made a few rows a call
     bool copiesPending_ = false;    // a copy this band needs is not whole yet
     bool heldPictures_ = false;
+    KeptPrefix* prefix_ = nullptr;  // drawing a picture in part from its kept prefix
+    std::vector<const DisplayObject*> prefixPath_;  // the prefix end's ancestors within the picture
+    IntRect bandArea_;
+    bool skipping_ = false;  // the band holds the prefix: nothing is drawn until its end
+    bool keeping_ = false;   // the band's prefix is kept at its end
 };
 
 // Lets every visible object (and every mask outside the tree) bring its drawing up
