@@ -227,26 +227,31 @@ TEST(PreparedPicture, APictureNeededSoonIsDrawnWhileItChangesSaveWhereItMoves) {
     EXPECT_EQ(usedMoving.draw(), expected);
 }
 
+namespace {
+
+// A fork's cover in a page: a scaled picture cut by a clip object to its lower part.
+struct Cut {
+    Stage stage{W, H};
+    SpritePtr page = make<Sprite>();
+    BitmapPtr cover = make<Bitmap>(pattern(40, 100, 0x30A0C0), true);
+    Cut() {
+        stage.setBackgroundColor(0x204060);
+        cover->setScaleX(3.1);
+        cover->setScaleY(4.05);
+        cover->setPosition(-2.5, 1.25);
+        auto clip = make<Shape>();
+        clip->graphics().beginFill(0x000000);
+        clip->graphics().drawRect(10, 300.4, 100, 79.6);
+        clip->graphics().endFill();
+        cover->setClipObject(clip);
+        page->addChild(cover);
+        stage.addChild(page);
+    }
+};
+
+}  // namespace
+
 TEST(PreparedPicture, ACutPicturesCopyInAPagesPictureIsThePartTheScreenCopied) {
-    // A fork's cover in a page: a scaled picture cut by a clip object to its lower part.
-    struct Cut {
-        Stage stage{W, H};
-        SpritePtr page = make<Sprite>();
-        BitmapPtr cover = make<Bitmap>(pattern(40, 100, 0x30A0C0), true);
-        Cut() {
-            stage.setBackgroundColor(0x204060);
-            cover->setScaleX(3.1);
-            cover->setScaleY(4.05);
-            cover->setPosition(-2.5, 1.25);
-            auto clip = make<Shape>();
-            clip->graphics().beginFill(0x000000);
-            clip->graphics().drawRect(10, 300.4, 100, 79.6);
-            clip->graphics().endFill();
-            cover->setClipObject(clip);
-            page->addChild(cover);
-            stage.addChild(page);
-        }
-    };
     {
         Stage empty(W, H);
         BitmapData blank(W, H, false);
@@ -264,6 +269,31 @@ TEST(PreparedPicture, ACutPicturesCopyInAPagesPictureIsThePartTheScreenCopied) {
     EXPECT_EQ(render::scaledCopiesBytes(), screenCopies);  // that copy, not a whole one
     Cut fresh;
     fresh.page->setCacheAsBitmap(true);
+    BitmapData expected(W, H, false);
+    render::renderStage(fresh.stage, expected);
+    EXPECT_EQ(differingPixels(screen, expected), 0);
+}
+
+// Faded out until a tap fades it in, the cover's copy is made with its page's picture
+// drawn ahead: the fade's first frame makes none, and shows what a fresh frame shows.
+TEST(PreparedPicture, AFadedOutCutPictureIsCopiedAheadForItsFadeIn) {
+    forgetEarlierFrames();
+    ASSERT_EQ(render::scaledCopiesBytes(), 0u);
+    Cut ahead;
+    ahead.cover->setAlpha(0);
+    ahead.page->setKeepsCachedPicture(true);
+    int asks = 0;
+    while (render::preparePicture(*ahead.page) != render::PictureState::Ready && ++asks < 1000) {
+    }
+    const std::size_t made = render::scaledCopiesBytes();
+    ASSERT_GT(made, 0u) << "no copy made ahead";
+    ASSERT_LT(made, std::size_t(40 * 3.1 * 100 * 4.05 * 4) / 2);  // the part that shows
+    ahead.cover->setAlpha(0.45);
+    BitmapData screen(W, H, false);
+    render::renderStage(ahead.stage, screen);
+    EXPECT_EQ(render::scaledCopiesBytes(), made);
+    Cut fresh;
+    fresh.cover->setAlpha(0.45);
     BitmapData expected(W, H, false);
     render::renderStage(fresh.stage, expected);
     EXPECT_EQ(differingPixels(screen, expected), 0);
