@@ -334,3 +334,38 @@ TEST(RestingPictures, CopiesNotDrawnAreKeptWhileTheirPictureLivesUnchangedAndWit
     EXPECT_LE(render::scaledCopiesBytes(), render::kScaledCopiesBudget);
     EXPECT_LE(worstAgainstCairo(page.stage, *screen), 2);
 }
+
+// A frame over the whole screen (a picture with a clear middle, scaled onto whole pixels)
+// leaves its copy's middle clear without drawing it: scaled up, down or mirrored, it draws
+// what Cairo draws, the soft inner edge of its border included; at a fraction of a pixel
+// (edges Cairo blends) it is drawn whole, as before.
+TEST(RestingPictures, AFramesCopyDrawsItsBorderAsCairoDoesAroundItsClearMiddle) {
+    constexpr int PW = 160, PH = 200, SW = 300, SH = 360;
+    auto frame = std::make_shared<BitmapData>(PW, PH, true, 0);
+    for (int y = 0; y < PH; ++y)
+        for (int x = 0; x < PW; ++x) {
+            const int inset = std::min({x, y, PW - 1 - x, PH - 1 - y});
+            if (inset >= 14) continue;
+            const std::uint32_t rgb = (std::uint32_t(x) * 2654435761u ^ std::uint32_t(y) * 40503u) >> 8 & 0xFFFFFF;
+            frame->setPixel32(x, y, (inset > 10 ? 0x60000000u : 0xFF000000u) | rgb);  // a soft inner edge
+        }
+    struct Case {
+        double sx, sy, x, y;
+    } cases[] = {{1.5, 1.5, 0, 0}, {1.8, 1.75, 6, 5}, {0.5, 0.6, 20, 30}, {-1.5, 1.5, 270, 10}, {1.7433, 1.7455, 3.3, 4.6}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "scale " << c.sx << " x " << c.sy);
+        forgetEarlierFrames();
+        Stage stage{SW, SH};
+        stage.addChild(make<Bitmap>(pattern(SW, SH, 0x806040)));
+        auto shown = make<Bitmap>(frame, true);
+        shown->setScaleX(c.sx);
+        shown->setScaleY(c.sy);
+        shown->setPosition(c.x, c.y);
+        stage.addChild(shown);
+        BitmapData screen(SW, SH, false), cairo(SW, SH, true);
+        render::renderStage(stage, screen);
+        EXPECT_GT(render::scaledCopiesBytes(), 0u);
+        render::renderStage(stage, cairo);
+        EXPECT_LE(worstChannelDifference(screen, cairo), 2);
+    }
+}

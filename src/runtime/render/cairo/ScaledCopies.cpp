@@ -46,6 +46,7 @@ struct Entry {
     // opaque run through its middle until the copy is whole.
     int rowsDrawn = 0;
     std::vector<raster::OpaqueRun> middleRuns;
+    IntRect clear;  // copy pixels left clear: every sample falls in the picture's clear middle
     bool idle(std::uint64_t frame) const { return lastFrame + 1 < frame; }
     bool whole() const { return bytes == 0 || rowsDrawn >= copy->height(); }
 };
@@ -107,11 +108,36 @@ bool makeRoom(Copies& all, std::size_t needed) {
 // are the same however many threads there are, so the pixels are too.
 constexpr int kCopyBandRows = 128;
 
+// Of a picture scaled along its sides onto whole pixels (a frame over the whole screen),
+// the copy pixels whose every sample (the filter's reach with room to spare) falls in its
+// clear middle: they stay clear, as the memory is cleared, and need not be drawn (most of
+// a frame). Only there: Cairo cut so draws every other pixel as it would uncut, while a
+// fractional edge would be blended otherwise.
+IntRect clearInCopy(const BitmapData& picture, const Matrix& m, int width, int height) {
+    if (m.b != 0 || m.c != 0 || !picture.transparent()) return {};
+    const auto whole = [](double v) { return v == std::floor(v); };
+    if (!whole(m.tx) || !whole(m.ty) || !whole(m.tx + m.a * picture.width()) || !whole(m.ty + m.d * picture.height()))
+        return {};
+    const IntRect c = raster::clearBox(picture.data(), picture.width(), picture.height(), picture.stride() / 4);
+    const double reachX = 2 + 1 / std::abs(m.a), reachY = 2 + 1 / std::abs(m.d);
+    if (c.width <= 2 * reachX || c.height <= 2 * reachY) return {};
+    // Copy pixel centres whose picture point lies that far inside the clear box.
+    const double ax = m.a * (c.x + reachX) + m.tx, bx = m.a * (c.x + c.width - reachX) + m.tx;
+    const double ay = m.d * (c.y + reachY) + m.ty, by = m.d * (c.y + c.height - reachY) + m.ty;
+    const int x0 = std::max(0, int(std::ceil(std::min(ax, bx) - 0.5)));
+    const int x1 = std::min(width, int(std::floor(std::max(ax, bx) - 0.5)) + 1);
+    const int y0 = std::max(0, int(std::ceil(std::min(ay, by) - 0.5)));
+    const int y1 = std::min(height, int(std::floor(std::max(ay, by) - 0.5)) + 1);
+    if (x1 - x0 < 64 || y1 - y0 < 64) return {};  // not worth a cut
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
 // Rows [begin, end) of the copy, begin a multiple of kCopyBandRows. Each band is cleared
 // first: the memory may be a spare's. Each row's opaque run through its middle is found
 // by the band's thread, while the rows are at hand (`middleRuns` holds the copy's height).
+// Pixels within `clear` are left as cleared.
 void drawInBands(const BitmapData& picture, bool smoothing, const Matrix& m, cairo_surface_t* copy, int begin, int end,
-                 std::vector<raster::OpaqueRun>& middleRuns) {
+                 const IntRect& clear, std::vector<raster::OpaqueRun>& middleRuns) {
     cairo_surface_flush(copy);
     const int width = cairo_image_surface_get_width(copy), height = std::min(end, cairo_image_surface_get_height(copy));
     const int stride = cairo_image_surface_get_stride(copy);
@@ -126,6 +152,14 @@ void drawInBands(const BitmapData& picture, bool smoothing, const Matrix& m, cai
         std::memset(first, 0, std::size_t(rows) * std::size_t(stride));
         SurfaceHandle surface(cairo_image_surface_create_for_data(first, CAIRO_FORMAT_ARGB32, width, rows, stride));
         ContextHandle cr(cairo_create(surface.get()));
+        if (clear.width > 0 && clear.y < y0 + rows && clear.y + clear.height > y0) {
+            // Whole pixels on both sides of the cut: each pixel is drawn as without it, or left clear.
+            cairo_rectangle(cr.get(), 0, 0, width, rows);
+            cairo_rectangle(cr.get(), clear.x, clear.y - y0, clear.width, clear.height);
+            cairo_set_fill_rule(cr.get(), CAIRO_FILL_RULE_EVEN_ODD);
+            cairo_clip(cr.get());
+            cairo_set_fill_rule(cr.get(), CAIRO_FILL_RULE_WINDING);
+        }
         paintBitmap(cr.get(), picture, smoothing, Matrix::translation(0, -y0).after(m), 1);
         cr.reset();
         cairo_surface_flush(surface.get());
@@ -144,8 +178,9 @@ void drawRows(Entry& e, const BitmapData& picture, int* rows) {
     int end = height;
     if (rows) end = std::min(height, (e.rowsDrawn + *rows + kCopyBandRows - 1) / kCopyBandRows * kCopyBandRows);
     e.middleRuns.resize(std::size_t(height));
-    drawInBands(picture, e.smoothing, {e.a, e.b, e.c, e.d, e.fx - e.boxX, e.fy - e.boxY}, e.copy->surface.get(),
-                e.rowsDrawn, end, e.middleRuns);
+    const Matrix m{e.a, e.b, e.c, e.d, e.fx - e.boxX, e.fy - e.boxY};
+    if (e.rowsDrawn == 0) e.clear = clearInCopy(picture, m, e.copy->width(), height);
+    drawInBands(picture, e.smoothing, m, e.copy->surface.get(), e.rowsDrawn, end, e.clear, e.middleRuns);
     if (rows) *rows = std::max(0, *rows - (end - e.rowsDrawn));
     e.rowsDrawn = end;
     if (!e.whole()) return;

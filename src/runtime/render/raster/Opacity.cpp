@@ -37,22 +37,32 @@ OpaqueRun opaqueRunThrough(const std::uint32_t* row, int width, int x) {
     return {begin, end};
 }
 
-IntRect opaqueBox(const std::uint32_t* pixels, int width, int height, int stridePixels,
-                  std::span<const OpaqueRun> middleRuns) {
+namespace {
+
+bool clearRun(const std::uint32_t* p, int n, int step) {
+    std::uint32_t any = 0;
+    for (int i = 0; i < n; ++i) any |= p[std::ptrdiff_t(i) * step];
+    return any == 0;
+}
+
+// The box whose edges are runs of pixels of one kind (`run` tells): from the runs of them
+// through the middle row and column, trimmed until its edges are; empty when the middle
+// pixel is not. Its inside is left to the caller.
+template <class Run>
+IntRect edgesThroughMiddle(const std::uint32_t* pixels, int width, int height, int stridePixels, Run run) {
     auto at = [&](int x, int y) { return pixels + std::ptrdiff_t(y) * stridePixels + x; };
-    auto opaqueAt = [&](int x, int y) { return (*at(x, y) >> 24) == 255; };
-    // Start from the opaque runs through the middle, then trim what is not opaque.
+    auto in = [&](int x, int y) { return run(at(x, y), 1, 1); };
     const int mx = width / 2, my = height / 2;
-    if (!opaqueAt(mx, my)) return {};
+    if (!in(mx, my)) return {};
     int x0 = mx, x1 = mx + 1, y0 = my, y1 = my + 1;
-    while (x0 > 0 && opaqueAt(x0 - 1, my)) --x0;
-    while (x1 < width && opaqueAt(x1, my)) ++x1;
-    while (y0 > 0 && opaqueAt(mx, y0 - 1)) --y0;
-    while (y1 < height && opaqueAt(mx, y1)) ++y1;
+    while (x0 > 0 && in(x0 - 1, my)) --x0;
+    while (x1 < width && in(x1, my)) ++x1;
+    while (y0 > 0 && in(mx, y0 - 1)) --y0;
+    while (y1 < height && in(mx, y1)) ++y1;
     for (bool trimmed = true; trimmed && x0 < x1 && y0 < y1;) {
-        const bool top = !opaqueRun(at(x0, y0), x1 - x0, 1), bottom = !opaqueRun(at(x0, y1 - 1), x1 - x0, 1);
-        const bool left = !opaqueRun(at(x0, y0), y1 - y0, stridePixels);
-        const bool right = !opaqueRun(at(x1 - 1, y0), y1 - y0, stridePixels);
+        const bool top = !run(at(x0, y0), x1 - x0, 1), bottom = !run(at(x0, y1 - 1), x1 - x0, 1);
+        const bool left = !run(at(x0, y0), y1 - y0, stridePixels);
+        const bool right = !run(at(x1 - 1, y0), y1 - y0, stridePixels);
         y0 += top;
         y1 -= bottom && y1 > y0;
         x0 += left;
@@ -60,14 +70,32 @@ IntRect opaqueBox(const std::uint32_t* pixels, int width, int height, int stride
         trimmed = top || bottom || left || right;
     }
     if (x0 >= x1 || y0 >= y1) return {};
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+}  // namespace
+
+IntRect opaqueBox(const std::uint32_t* pixels, int width, int height, int stridePixels,
+                  std::span<const OpaqueRun> middleRuns) {
+    // Start from the opaque runs through the middle, then trim what is not opaque.
+    const IntRect box = edgesThroughMiddle(pixels, width, height, stridePixels, opaqueRun);
+    if (box.width <= 0) return {};
+    const int x0 = box.x, x1 = box.x + box.width, y0 = box.y, y1 = box.y + box.height, mx = width / 2;
     // The inside: from the runs through the middle where they hold it, else read.
     const bool fromRuns = int(middleRuns.size()) == height && x0 <= mx && mx < x1;
     for (int y = y0 + 1; y < y1 - 1; ++y) {
         const bool opaque = fromRuns ? middleRuns[std::size_t(y)].begin <= x0 && middleRuns[std::size_t(y)].end >= x1
-                                     : opaqueRun(at(x0, y), x1 - x0, 1);
+                                     : opaqueRun(pixels + std::ptrdiff_t(y) * stridePixels + x0, x1 - x0, 1);
         if (!opaque) return {};
     }
-    return {x0, y0, x1 - x0, y1 - y0};
+    return box;
+}
+
+IntRect clearBox(const std::uint32_t* pixels, int width, int height, int stridePixels) {
+    const IntRect box = edgesThroughMiddle(pixels, width, height, stridePixels, clearRun);
+    for (int y = box.y + 1; y < box.y + box.height - 1; ++y)
+        if (!clearRun(pixels + std::ptrdiff_t(y) * stridePixels + box.x, box.width, 1)) return {};
+    return box;
 }
 
 bool opaqueWithin(const std::uint32_t* pixels, int stridePixels, const IntRect& box, int rowBegin, int rowEnd) {

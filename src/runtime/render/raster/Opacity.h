@@ -29,6 +29,10 @@ OpaqueRun opaqueRunThrough(const std::uint32_t* row, int width, int x);
 IntRect opaqueBox(const std::uint32_t* pixels, int width, int height, int stridePixels,
                   std::span<const OpaqueRun> middleRuns = {});
 
+// A box of wholly clear pixels (every channel 0) through the middle of a premultiplied
+// picture, found as opaqueBox finds its box (a frame's middle); empty when there is none.
+IntRect clearBox(const std::uint32_t* pixels, int width, int height, int stridePixels);
+
 // Whether the box's pixels in rows [rowBegin, rowEnd) are all wholly opaque.
 bool opaqueWithin(const std::uint32_t* pixels, int stridePixels, const IntRect& box, int rowBegin, int rowEnd);
 
