@@ -242,7 +242,10 @@ void ORVENG::prepareTurnPictures() {
     Page* current = pathInfo->currentPage;
     if (!current || mode != "book" || stage_.frameCount() == arrivedAtFrame_ + 1) return;
     std::vector<Page*> order;
-    if (Page* next = getLoadedPageReference(pathInfo->nextPageNumToGo); next && next != current) order.push_back(next);
+    // The page the touch would turn to: the one the path gives now (the next page number
+    // is only brought up to date by the touch, or by a fork's choice).
+    if (Page* next = getLoadedPageReference(pathInfo->nextPageFrom(*current)); next && next != current)
+        order.push_back(next);
     order.push_back(current);
     for (const auto& page : loadedPages)
         if (page && std::find(order.begin(), order.end(), page.get()) == order.end()) order.push_back(page.get());

@@ -109,14 +109,13 @@ void Path::save(Status& status) const {
                      rt::Store::Sync::Soon);
 }
 
-void Path::updateNextPage(const Page& page) {
-    if (page.defaultPageNum != -1) {
-        nextPageNumToGo = page.defaultPageNum;
-        return;
-    }
+void Path::updateNextPage(const Page& page) { nextPageNumToGo = nextPageFrom(page); }
+
+int Path::nextPageFrom(const Page& page) const {
+    if (page.defaultPageNum != -1) return page.defaultPageNum;
     const std::vector<int>* next =
         page.pageNum >= 0 && static_cast<std::size_t>(page.pageNum) < paths.size() ? &paths[page.pageNum] : nullptr;
-    nextPageNumToGo = firstInPathoDefaultPageNum && next && !next->empty() ? next->front() : -1;
+    return firstInPathoDefaultPageNum && next && !next->empty() ? next->front() : -1;
 }
 
 }  // namespace orv

@@ -56,6 +56,9 @@ public:
     std::optional<std::string> problemWith(const PathPages& pages, const PathAccesModes& modes) const;
     void save(Status& status) const;
     void updateNextPage(const Page& page);
+    // The page a forward turn from `page` would go to now (what updateNextPage sets), -1
+    // for none (a fork with no way chosen).
+    int nextPageFrom(const Page& page) const;
 
 private:
     bool firstInPathoDefaultPageNum = true;

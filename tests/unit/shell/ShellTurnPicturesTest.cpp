@@ -3,6 +3,7 @@
 // page's picture drawn anew.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "orv/Page.h"
 #include "runtime/host/HeldScreen.h"
 #include "runtime/render/Render.h"
+#include "runtime/render/cairo/BitmapCache.h"
 
 namespace {
 
@@ -91,6 +93,45 @@ TEST(ShellTurnPictures, ThePagesOfTheNextTurnAreReadyBeforeTheFingerComesDown) {
     ASSERT_GE(next, 0);
     EXPECT_TRUE(r.pictureReady(next));
     EXPECT_TRUE(r.pictureReady(17));
+}
+
+// On a page with one way on, the page a touch turns to is known before any touch: its
+// picture is drawn first. In the first frame that draws pictures ahead, the page's own
+// gets a band only once the next one is whole.
+TEST(ShellTurnPictures, OnAPageWithOneWayOnThePageTurnedToIsDrawnFirst) {
+    const auto bandsDrawn = [](const orv::Page* page) {
+        if (!page || !page->container || !page->container->renderCache()) return 0;
+        const auto& cache = *std::static_pointer_cast<rt::render::BitmapCache>(page->container->renderCache());
+        return int(std::count_if(cache.bands().begin(), cache.bands().end(), [](const auto& b) { return b != nullptr; }));
+    };
+    for (const std::vector<int>& path : {std::vector<int>{0, 0, 105, 0, 1}, std::vector<int>{0, 0, 105, 0, 1, 2}}) {
+        ShellWorld world(W, H);
+        world.beforeStartOnPath(path);
+        world.beforeStart([](orv::Status& s) {
+            s.setValue("userName", rt::StoreValue(std::string("Ann")));
+            s.setValue("VideoShowed", rt::StoreValue(true));
+        });
+        world.start();
+        rt::HeldScreen screen(W, H);
+        ORVENG& shell = world.shell();
+        SCOPED_TRACE(testing::Message() << "page " << path.back());
+        orv::Page *current = nullptr, *next = nullptr;
+        for (int frame = 0; frame < 100; ++frame) {
+            world.frames(1);
+            screen.draw(world.stage());
+            current = shell.getLoadedPageReference(path.back());
+            next = current ? shell.getLoadedPageReference(shell.pathInfo->nextPageFrom(*current)) : nullptr;
+            const bool held = next && next->container && rt::render::pictureHolds(*next->container);
+            if (held || bandsDrawn(next) > 0 || bandsDrawn(current) > 0) break;
+        }
+        ASSERT_EQ(shell.pathInfo->currentPageNum, path.back());
+        ASSERT_NE(next, nullptr);
+        const bool nextHeld = next->container && rt::render::pictureHolds(*next->container);
+        EXPECT_TRUE(nextHeld || bandsDrawn(next) > 0);
+        if (bandsDrawn(current) > 0) {
+            EXPECT_TRUE(nextHeld);
+        }
+    }
 }
 
 TEST(ShellTurnPictures, TurnsDrawWhatAFullRedrawDraws) {
