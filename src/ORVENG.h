@@ -30,6 +30,10 @@
 #include "runtime/tween/Lifetime.h"
 #include "runtime/tween/Timer.h"
 
+namespace rt::render {
+class ImageAhead;
+}
+
 namespace orv {
 class Content;
 }
@@ -132,6 +136,8 @@ private:
     void startForwardTurn();
     bool readyForForwardTurn();
     void beginDrag(double touchX, double touchY);
+    void passSheet();
+    void decodeTurnEndLoadsAhead();
     void dragStep();
     void prepareTurnPictures();
     void prepareUnderCurtain();
@@ -183,6 +189,9 @@ private:
     // The stage's frame count when a page last arrived: the frame after it draws the
     // page whole and takes in its loads, so nothing is drawn ahead in it.
     std::uint64_t arrivedAtFrame_ = 0;
+    // The pictures of the pages the last turn loads at its end, decoded meanwhile (kept
+    // to the next turn: a page may fetch a picture when another has arrived).
+    std::vector<std::shared_ptr<rt::render::ImageAhead>> picturesAhead_;
     int hintPage2Before_ = -1;
     rt::Lifetime lifetime_;
 };

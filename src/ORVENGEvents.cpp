@@ -6,6 +6,7 @@
 
 #include "ORVENG.h"
 #include "orv/Content.h"
+#include "orv/FileUtils.h"
 #include "orv/PageCommonAssets.h"
 #include "orv/StatusJson.h"
 #include "orv/TextOnScreen.h"
@@ -15,6 +16,7 @@
 #include "runtime/common/Utf8.h"
 #include "runtime/native/Native.h"
 #include "runtime/text/TextField.h"
+#include "runtime/render/ImageAhead.h"
 #include "runtime/render/Render.h"
 #include "runtime/tween/Random.h"
 #include "runtime/tween/Tweener.h"
@@ -213,6 +215,30 @@ void ORVENG::beginDrag(double touchX, double touchY) {
     pager->setSheetOnMovement(true);
 }
 
+void ORVENG::passSheet() {
+    decodeTurnEndLoadsAhead();
+    pager->sheetPass();
+}
+
+// The pages a forward turn loads at its end (the ways on from the next page) have their
+// pictures decoded while the sheet passes: their loads then complete in the frame after
+// the turn without that frame waiting for a worker. Not at the touch: the turn may come
+// back, and the touch's frame draws the most.
+void ORVENG::decodeTurnEndLoadsAhead() {
+    picturesAhead_.clear();
+    const std::string language = status->getValueAs<std::string>("language").value_or(defaultLanguage);
+    for (int num : successors(pathInfo->nextPageNumToGo)) {
+        if (num < 0 || num >= static_cast<int>(pageClasses.size()) || slotOf(num) >= 0) continue;
+        for (const auto& path : pageClasses[static_cast<std::size_t>(num)]->probe()->picturesAtLoad(language)) {
+            try {
+                picturesAhead_.push_back(orv::FileUtils::decodeImageAhead(path));
+            } catch (const std::exception&) {
+                // The page's own load reports it.
+            }
+        }
+    }
+}
+
 void ORVENG::dragStep() {
     if (!pager->sheetOnMovement()) return prepareTurnPictures();
     if (pager->onPaging || hinting_) return;
@@ -222,7 +248,7 @@ void ORVENG::dragStep() {
     y = std::min(y, H - 1);
     if (!pager->sheetMoveTo(x, y)) {
         if (stage_.lastTouch().x < movingPageReturnZone) {
-            pager->sheetPass();
+            passSheet();
         } else {
             pager->sheetReturn();
         }
@@ -275,7 +301,7 @@ void ORVENG::onTouchUpAnywhere(rt::Event& e) {
     if (!touch) return;
     if (pager->sheetOnMovement() && !pager->onPaging && !pager->onBackPaging) {
         if (touch->stageX < movingPageReturnZone) {
-            pager->sheetPass();
+            passSheet();
         } else {
             pager->sheetReturn();
         }
@@ -308,7 +334,7 @@ void ORVENG::onKey(rt::Event& e) {
 void ORVENG::keyTurnForward() {
     if (!readyForForwardTurn()) return;
     beginDrag(screenWidth, screenHeight);
-    if (pager->sheetOnMovement()) pager->sheetPass();
+    if (pager->sheetOnMovement()) passSheet();
 }
 
 void ORVENG::touchEventsModeBook(bool on) {

@@ -11,6 +11,7 @@
 #include "runtime/files/Files.h"
 #include "runtime/files/Folders.h"
 #include "runtime/render/Image.h"
+#include "runtime/render/ImageAhead.h"
 
 namespace orv {
 
@@ -58,10 +59,12 @@ LoaderPtr FileUtils::getImage(const std::string& path, FileLoaded fileLoaded) {
     auto bytes = std::make_shared<rt::Bytes>(rt::readFile(file));
     auto loader = std::make_shared<Loader>(path);
     std::weak_ptr<Loader> weak = loader;
-    rt::asyncQueue().run([bytes, weak, file, done = std::move(fileLoaded)]() mutable -> rt::AsyncQueue::Completion {
+    auto ahead = rt::render::ImageAhead::claim(path, *bytes);
+    if (ahead) bytes.reset();
+    rt::asyncQueue().run([bytes, ahead, weak, file, done = std::move(fileLoaded)]() mutable -> rt::AsyncQueue::Completion {
         rt::BitmapDataPtr picture;
         try {
-            picture = rt::render::decodeImage(*bytes);
+            picture = ahead ? ahead->take() : rt::render::decodeImage(*bytes);
         } catch (const rt::render::ImageError& e) {
             std::string why = e.what();
             return [file, why] { std::cerr << "gloamwick: " << file.string() << ": cannot decode: " << why << "\n"; };
@@ -103,6 +106,10 @@ LoaderPtr FileUtils::getAnimation(const std::string& path, FileLoaded fileLoaded
 
 std::shared_ptr<rt::ClipAhead> FileUtils::decodeAnimationAhead(const std::string& path) {
     return rt::ClipAhead::decode(path, rt::readFile(resolve(animationFile(path))));
+}
+
+std::shared_ptr<rt::render::ImageAhead> FileUtils::decodeImageAhead(const std::string& path) {
+    return rt::render::ImageAhead::decode(path, rt::readFile(resolve(path)));
 }
 
 rt::xml::Document FileUtils::getXml(const std::string& path) {

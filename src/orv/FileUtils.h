@@ -18,6 +18,9 @@
 
 namespace rt {
 class ClipAhead;
+namespace render {
+class ImageAhead;
+}
 }
 
 namespace orv {
@@ -64,6 +67,8 @@ public:
     // handle lives finds it decoded: for a page that is loaded before it is shown.
     // Throws rt::FileError as getAnimation does.
     static std::shared_ptr<rt::ClipAhead> decodeAnimationAhead(const std::string& path);
+    // The same for a picture getImage will load: for a page about to be loaded.
+    static std::shared_ptr<rt::render::ImageAhead> decodeImageAhead(const std::string& path);
 };
 
 }  // namespace orv

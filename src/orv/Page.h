@@ -83,6 +83,9 @@ public:
     // Adds what the page needs from the book (clips and their children, pictures, sounds,
     // videos, paragraphs, sentences). Works on a probe: nothing needs to be loaded.
     virtual void declareAssets(AssetNeeds& /*needs*/) const {}
+    // The pictures the page's load fetches for a reader of `language`, so that they can
+    // be decoded before it is loaded. Works on a probe; none by default.
+    virtual std::vector<std::string> picturesAtLoad(const std::string& /*language*/) const { return {}; }
 
     // Ends what the loader holds, stops every sound of the app, then resumes (or pauses)
     // the page's planned soundtrack.

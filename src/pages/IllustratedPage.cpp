@@ -25,6 +25,12 @@ void IllustratedPage::declareAssets(orv::AssetNeeds& needs) const {
     assets_.declare(needs);
 }
 
+std::vector<std::string> IllustratedPage::picturesAtLoad(const std::string& language) const {
+    if (assets_.snapshot == Snapshot::ThroughAnimation) return {};  // loaded as a clip
+    const std::string path = assets_.snapshotPath(language);
+    return path.empty() ? std::vector<std::string>{} : std::vector<std::string>{path};
+}
+
 void IllustratedPage::load() {
     isSelection = row().choiceTexts;
     if (!row().sensors.empty()) pagerPercentDimension = row().sensors;

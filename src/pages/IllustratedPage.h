@@ -40,6 +40,7 @@ public:
 
     void load() override;
     void declareAssets(orv::AssetNeeds& needs) const override;
+    std::vector<std::string> picturesAtLoad(const std::string& language) const override;
     void unload() override;
     void playPage(bool play, bool rewind = false) override;
     void describeState(rt::Json& out) const override;

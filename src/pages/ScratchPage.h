@@ -40,6 +40,10 @@ public:
     void unload() override;
     void playPage(bool play, bool rewind = false) override;
     void describeState(rt::Json& out) const override;
+    // The front picture is fetched when the one underneath arrives, a frame later.
+    std::vector<std::string> picturesAtLoad(const std::string&) const override {
+        return {scratchPictures(pageNum).underneath, scratchPictures(pageNum).front};
+    }
 
 private:
     void snapshot_loaded(const rt::DisplayObjectPtr& content);

@@ -47,6 +47,9 @@ public:
     void load() override;
     void unload() override;
     void describeState(rt::Json& out) const override;
+    std::vector<std::string> picturesAtLoad(const std::string& language) const override {
+        return {assets_.snapshotPath(language)};
+    }
 
 private:
     const IllustrationAssets& assets_;

@@ -25,6 +25,7 @@ struct AsyncQueue::Impl {
     std::condition_variable wake;      // workers: a job is queued or we are stopping
     std::condition_variable finished;  // main thread: a job has finished
     std::deque<std::shared_ptr<Job>> queued;    // not yet picked up by a worker
+    std::deque<std::function<void()>> ahead;    // the same for runAhead, taken after those
     std::vector<std::shared_ptr<Job>> inFlight;  // every job not yet drained, in the order started
     std::vector<Completion> posted;
     std::vector<std::thread> workers;
@@ -35,8 +36,20 @@ struct AsyncQueue::Impl {
     void workerLoop() {
         std::unique_lock lock(mutex);
         for (;;) {
-            wake.wait(lock, [this] { return stopping || !queued.empty(); });
+            wake.wait(lock, [this] { return stopping || !queued.empty() || !ahead.empty(); });
             if (stopping) return;
+            if (queued.empty()) {
+                auto work = std::move(ahead.front());
+                ahead.pop_front();
+                lock.unlock();
+                try {
+                    work();
+                } catch (...) {
+                    // Made ahead for nobody yet: its use does the work again and reports.
+                }
+                lock.lock();
+                continue;
+            }
             auto job = queued.front();
             queued.pop_front();
             lock.unlock();
@@ -70,6 +83,7 @@ AsyncQueue::~AsyncQueue() {
         std::lock_guard lock(impl_->mutex);
         impl_->stopping = true;
         impl_->queued.clear();
+        impl_->ahead.clear();
     }
     impl_->wake.notify_all();
     for (auto& t : impl_->workers) t.join();
@@ -83,6 +97,15 @@ void AsyncQueue::run(std::function<Completion()> work) {
         job->dueFrame = impl_->frame + static_cast<std::uint64_t>(impl_->frameDelay);
         impl_->queued.push_back(job);
         impl_->inFlight.push_back(job);
+        impl_->startWorkers();
+    }
+    impl_->wake.notify_one();
+}
+
+void AsyncQueue::runAhead(std::function<void()> work) {
+    {
+        std::lock_guard lock(impl_->mutex);
+        impl_->ahead.push_back(std::move(work));
         impl_->startWorkers();
     }
     impl_->wake.notify_one();

@@ -120,6 +120,53 @@ TEST(AsyncQueue, DestroyingWaitsForRunningWorkAndDropsCompletions) {
     EXPECT_EQ(worked.load(), after);  // nothing still runs once the queue is gone
 }
 
+TEST(AsyncQueue, WorkAheadHoldsNoDrainAndIsDroppedIfNotBegunAtTheEnd) {
+    std::atomic<int> ran{0};
+    std::promise<void> release;
+    auto gate = release.get_future().share();
+    {
+        rt::AsyncQueue q;
+        q.setFrameDelay(1);
+        struct Release {
+            std::promise<void>& p;
+            bool done = false;
+            void now() {
+                if (!done) p.set_value();
+                done = true;
+            }
+            ~Release() { now(); }
+        } releaser{release};  // before the queue's end, whatever fails
+        q.runAhead([&, gate] {
+            gate.wait();
+            ++ran;
+        });
+        ASSERT_FALSE(q.pending());
+        int done = 0;
+        q.run([&] { return [&] { ++done; }; });
+        q.drain(1);  // the job due now, not the work ahead still held
+        q.drain(2);
+        EXPECT_EQ(done, 1);
+        EXPECT_EQ(ran.load(), 0);
+        releaser.now();
+        std::uint64_t frame = 2;
+        EXPECT_TRUE(drainUntil(q, frame, [&] { return ran.load() == 1; }));
+        // Every worker held, more work ahead waits; the queue's end drops it.
+        std::promise<void> hold;
+        auto held = hold.get_future().share();
+        std::atomic<int> holding{0};
+        for (int i = 0; i < 8; ++i)
+            q.runAhead([&, held] {
+                ++holding;
+                held.wait();
+            });
+        for (int i = 0; i < 200 && holding.load() < 2; ++i) std::this_thread::sleep_for(1ms);
+        ASSERT_GE(holding.load(), 2);
+        hold.set_value();
+    }
+    std::this_thread::sleep_for(20ms);
+    EXPECT_EQ(ran.load(), 1);
+}
+
 TEST(AsyncQueue, InstalledQueueIsTheAppsQueue) {
     rt::AsyncQueue mine;
     rt::setAsyncQueue(&mine);

@@ -6,7 +6,9 @@
 #include <fstream>
 #include <iterator>
 
+#include "runtime/async/AsyncQueue.h"
 #include "runtime/render/Image.h"
+#include "runtime/render/ImageAhead.h"
 #include "runtime/render/Jpeg.h"
 #include "runtime/render/Png.h"
 #include "tests/unit/render/Probe.h"
@@ -110,4 +112,40 @@ TEST(ImageCodec, PngEncodingIsDeterministicAndRoundTrips) {
     EXPECT_FALSE(o->transparent());
     EXPECT_EQ(o->getPixel32(0, 0), 0xFFABCDEFu);
     EXPECT_EQ(o->getPixel32(2, 1), 0xFF123456u);
+}
+
+// A load takes the picture decoded ahead of the same path and bytes only, with its very
+// pixels or its decoding's error; a handle dropped or claimed once is not claimed again.
+TEST(ImageCodec, APictureDecodedAheadIsTakenForTheSameBytesOnly) {
+    AsyncQueue queue;
+    setAsyncQueue(&queue);
+    const std::string path = "assets/movieclips/Sample.png";
+    const auto png = fixture("green6x4.png"), jpg = fixture("rgb16x8.jpg");
+    auto damaged = png;
+    damaged.resize(damaged.size() / 2);
+    for (const auto& bytes : {png, jpg}) {
+        auto ahead = render::ImageAhead::decode(path, bytes);
+        EXPECT_EQ(render::ImageAhead::claim(path, bytes == png ? jpg : png), nullptr);
+        EXPECT_EQ(render::ImageAhead::claim("assets/other.png", bytes), nullptr);
+        const auto claimed = render::ImageAhead::claim(path, bytes);
+        ASSERT_EQ(claimed, ahead);
+        EXPECT_EQ(render::ImageAhead::claim(path, bytes), nullptr) << "claimed twice";
+        const auto taken = claimed->take();
+        const auto plain = render::decodeImage(bytes);
+        ASSERT_TRUE(taken);
+        ASSERT_EQ(taken->width(), plain->width());
+        ASSERT_EQ(taken->height(), plain->height());
+        EXPECT_EQ(taken->transparent(), plain->transparent());
+        EXPECT_EQ(differingPixels(*taken, *plain), 0);
+    }
+    auto broken = render::ImageAhead::decode(path, damaged);
+    try {
+        render::ImageAhead::claim(path, damaged)->take();
+        ADD_FAILURE() << "damaged bytes decoded";
+    } catch (const ImageError& e) {
+        EXPECT_EQ(std::string(e.what()), errorOf(damaged));
+    }
+    render::ImageAhead::decode(path, png);  // dropped at once
+    EXPECT_EQ(render::ImageAhead::claim(path, png), nullptr);
+    setAsyncQueue(nullptr);
 }
