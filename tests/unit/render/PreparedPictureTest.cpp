@@ -274,26 +274,44 @@ TEST(PreparedPicture, ACutPicturesCopyInAPagesPictureIsThePartTheScreenCopied) {
     EXPECT_EQ(differingPixels(screen, expected), 0);
 }
 
-// Faded out until a tap fades it in, the cover's copy is made with its page's picture
-// drawn ahead: the fade's first frame makes none, and shows what a fresh frame shows.
-TEST(PreparedPicture, AFadedOutCutPictureIsCopiedAheadForItsFadeIn) {
+// Faded out until a tap fades them in, a cover cut by a clip object and a figure in a
+// faded-out sprite have their copies made with their page's picture drawn ahead: the
+// fade's first frame makes none, and shows what a fresh frame shows.
+TEST(PreparedPicture, FadedOutPicturesAreCopiedAheadForTheirFadeIn) {
     forgetEarlierFrames();
     ASSERT_EQ(render::scaledCopiesBytes(), 0u);
-    Cut ahead;
-    ahead.cover->setAlpha(0);
+    struct Faded : Cut {
+        SpritePtr figure = make<Sprite>();
+        Faded() {
+            auto picture = make<Bitmap>(pattern(20, 30, 0xC08040), true);
+            picture->setScaleX(2.3);
+            picture->setScaleY(2.1);
+            picture->setPosition(30.5, 40.25);
+            figure->addChild(picture);
+            page->addChild(figure);
+        }
+        void fade(double cover, double shown) {
+            this->cover->setAlpha(cover);
+            figure->setAlpha(shown);
+        }
+    };
+    Faded ahead;
+    ahead.fade(0, 0);
     ahead.page->setKeepsCachedPicture(true);
     int asks = 0;
     while (render::preparePicture(*ahead.page) != render::PictureState::Ready && ++asks < 1000) {
     }
     const std::size_t made = render::scaledCopiesBytes();
-    ASSERT_GT(made, 0u) << "no copy made ahead";
-    ASSERT_LT(made, std::size_t(40 * 3.1 * 100 * 4.05 * 4) / 2);  // the part that shows
-    ahead.cover->setAlpha(0.45);
+    // The cover's part that shows (under half of it) and the figure whole.
+    const std::size_t figure = std::size_t(20 * 2.3 + 3) * std::size_t(30 * 2.1 + 3) * 4;
+    ASSERT_GT(made, figure) << "not both made ahead";
+    ASSERT_LT(made, figure + std::size_t(40 * 3.1 * 100 * 4.05 * 4) / 2);
+    ahead.fade(0.45, 0.6);
     BitmapData screen(W, H, false);
     render::renderStage(ahead.stage, screen);
     EXPECT_EQ(render::scaledCopiesBytes(), made);
-    Cut fresh;
-    fresh.cover->setAlpha(0.45);
+    Faded fresh;
+    fresh.fade(0.45, 0.6);
     BitmapData expected(W, H, false);
     render::renderStage(fresh.stage, expected);
     EXPECT_EQ(differingPixels(screen, expected), 0);

@@ -146,7 +146,7 @@ void TreeRenderer::drawChild(const DisplayObject& o, const Matrix& parent, doubl
     if (!o.visible() || o.isMaskOfSomething() || copiesPending_) return;
     const double a = alpha * clamp01(o.alpha());
     if (a <= 0) {
-        if (copyRowsAhead_ && alpha > 0) copyFadedOutCut(o, parent);
+        if (copyRowsAhead_ && alpha > 0) copyFadedOut(o, parent);
         return;
     }
     const Matrix m = parent.after(o.localMatrix());
@@ -175,25 +175,37 @@ bool TreeRenderer::paintHeldPicture(const DisplayObject& o, double alpha) {
     return true;
 }
 
-// A picture cut by a clip object and faded out (a fork's cover, which a tap fades in)
-// has the copy of the part that shows made while its page's picture is drawn ahead:
-// the first frame of its fade then filters nothing. It draws nothing in the band.
-void TreeRenderer::copyFadedOutCut(const DisplayObject& o, const Matrix& parent) {
-    const auto* b = dynamic_cast<const Bitmap*>(&o);
-    const DisplayObject* cut = o.clipObject().get();
-    if (!b || !b->bitmapData() || !cut || o.mask() || o.cacheAsBitmap() || o.hasClipPolygon() ||
+// A picture faded out (a fork's cover, a figure a tap fades in) has its copy made
+// while its page's picture is drawn ahead, the copy the screen draws it from once it
+// fades in at rest (of the part that shows, when cut by a clip object): the first frame
+// of its fade then filters nothing. It draws nothing in the band.
+void TreeRenderer::copyFadedOut(const DisplayObject& o, const Matrix& parent) {
+    if (!o.visible() || o.isMaskOfSomething() || o.mask() || o.cacheAsBitmap() || o.hasClipPolygon() ||
         o.blendMode() != BlendMode::Normal || smoothingIsQuick())
         return;
     const Matrix m = parent.after(o.localMatrix());
+    if (!drawable(m)) return;
+    const DisplayObject* cut = o.clipObject().get();
+    if (o.isContainer()) {
+        if (cut) return;
+        for (const auto& c : static_cast<const Sprite&>(o).children())
+            if (clamp01(c->alpha()) > 0) copyFadedOut(*c, m);  // one faded out itself waits for its own fade
+        return;
+    }
+    const auto* b = dynamic_cast<const Bitmap*>(&o);
+    if (!b || !b->bitmapData()) return;
     const Matrix pm = pictureMatrix(*b, m);
-    if (!drawable(m) || !drawable(pm) || wholePixels(pm)) return;
-    // The part that shows, as compositeWithCairo finds it.
-    const Rect covered = m.after(o.placementOf(*cut)).applyToRect(cut->getBounds(nullptr));
-    if (covered.isEmpty() || !std::isfinite(covered.width) || !std::isfinite(covered.height)) return;
-    const PixelBox box = pixelBox(covered);
-    const IntRect shows{box.x0, box.y0, box.width(), box.height()};
+    if (!drawable(pm) || wholePixels(pm)) return;
+    IntRect shows;
+    if (cut) {
+        // The part that shows, as compositeWithCairo finds it.
+        const Rect covered = m.after(o.placementOf(*cut)).applyToRect(cut->getBounds(nullptr));
+        if (covered.isEmpty() || !std::isfinite(covered.width) || !std::isfinite(covered.height)) return;
+        const PixelBox box = pixelBox(covered);
+        shows = {box.x0, box.y0, box.width(), box.height()};
+    }
     bool pending = false;
-    scaledCopyAhead(b->bitmapData(), b->smoothing(), pm, &shows, *copyRowsAhead_, pending);
+    scaledCopyAhead(b->bitmapData(), b->smoothing(), pm, cut ? &shows : nullptr, *copyRowsAhead_, pending);
 }
 
 void TreeRenderer::drawContent(const DisplayObject& o, const Matrix& m, double alpha) {

@@ -60,7 +60,7 @@ public:
 
 private:
     void composite(const DisplayObject& o, const Matrix& m, double alpha);
-    void copyFadedOutCut(const DisplayObject& o, const Matrix& parent);
+    void copyFadedOut(const DisplayObject& o, const Matrix& parent);
     void compositeWithCairo(const DisplayObject& o, const Matrix& m, double alpha);
     void planChild(const DisplayObject& o, const Matrix& parent, double alpha);
     bool planItem(const DisplayObject& o, const Matrix& m, double alpha);
