@@ -256,12 +256,13 @@ void ORVENG::dragStep() {
 }
 
 namespace {
-// Time for drawing turn pictures ahead in an idle frame (a band may end a little after).
-constexpr auto kTurnPicturesPerFrame = std::chrono::microseconds(600);
+// Time for drawing turn pictures ahead in an idle frame (a band may end a little after):
+// a third of a second after a fork's choice then draws both pages' pictures.
+constexpr auto kTurnPicturesPerFrame = std::chrono::microseconds(1000);
 }  // namespace
 
 // While the reader is on a page, the pictures a turn draws its pages from are drawn
-// about half a millisecond a frame, the next page's first: a touch on a strip then
+// about a millisecond a frame, the next page's first: a touch on a strip then
 // builds nothing, or on an animated page little more than a frame of the turn does.
 // Not in the frame after a page's arrival, which has the page itself to draw.
 void ORVENG::prepareTurnPictures() {
