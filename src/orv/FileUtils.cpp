@@ -108,6 +108,10 @@ std::shared_ptr<rt::ClipAhead> FileUtils::decodeAnimationAhead(const std::string
     return rt::ClipAhead::decode(path, rt::readFile(resolve(animationFile(path))));
 }
 
+std::shared_ptr<rt::ClipAhead> FileUtils::keepAnimation(const std::string& path, const rt::MovieClip& root) {
+    return rt::ClipAhead::kept(path, rt::readFile(resolve(animationFile(path))), root.sharedLibrary());
+}
+
 std::shared_ptr<rt::render::ImageAhead> FileUtils::decodeImageAhead(const std::string& path) {
     return rt::render::ImageAhead::decode(path, rt::readFile(resolve(path)));
 }

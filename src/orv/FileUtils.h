@@ -18,6 +18,7 @@
 
 namespace rt {
 class ClipAhead;
+class MovieClip;
 namespace render {
 class ImageAhead;
 }
@@ -67,6 +68,9 @@ public:
     // handle lives finds it decoded: for a page that is loaded before it is shown.
     // Throws rt::FileError as getAnimation does.
     static std::shared_ptr<rt::ClipAhead> decodeAnimationAhead(const std::string& path);
+    // The library of an animation loaded from `path`, kept so that the next getAnimation
+    // of the same file takes it instead of decoding it again: for a page started again.
+    static std::shared_ptr<rt::ClipAhead> keepAnimation(const std::string& path, const rt::MovieClip& root);
     // The same for a picture getImage will load: for a page about to be loaded.
     static std::shared_ptr<rt::render::ImageAhead> decodeImageAhead(const std::string& path);
 };

@@ -142,6 +142,12 @@ void IllustratedPage::animation_loaded(const rt::MovieClipPtr& clip, const orv::
     loader = handle;
     anime = clip;
     ++arrivals;
+    // A page started again (after a turn back, a hint) makes its copy from this library.
+    try {
+        animationAhead = orv::FileUtils::keepAnimation(assets_.animationPath(), *clip);
+    } catch (const std::exception&) {
+        animationAhead = nullptr;  // decoded again at the next start, as ever
+    }
     const double w0 = clip->naturalWidth(), h0 = clip->naturalHeight();
     if (fit == Fit::Wide) {
         place(*clip, wideIllustrationFit(w0, h0, pageWidth, pageHeight, appContainerScaleX), w0, h0);

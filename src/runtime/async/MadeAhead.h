@@ -39,6 +39,19 @@ public:
         return ahead;
     }
 
+    // A result already made from these bytes (kept from an earlier load), to be claimed
+    // as a decoding done ahead is.
+    static std::shared_ptr<Self> kept(std::string path, std::vector<std::uint8_t> bytes, Result result) {
+        auto ahead = std::make_shared<Self>(path, std::move(bytes));
+        ahead->result_ = std::move(result);
+        ahead->state_ = State::Done;
+        std::vector<std::uint8_t>().swap(ahead->bytes_);
+        auto& m = unclaimed();
+        std::erase_if(m, [](const auto& entry) { return entry.second.expired(); });
+        m.emplace(std::move(path), ahead);
+        return ahead;
+    }
+
     // The handle decoding this path and these bytes for nobody yet, now claimed by the
     // caller's load; null when there is none.
     static std::shared_ptr<Self> claim(const std::string& path, const std::vector<std::uint8_t>& bytes) {

@@ -43,6 +43,7 @@ const TimelineSymbol& MovieClip::timeline() const {
 }
 
 const ClipLibrary& MovieClip::library() const { return *context_->library; }
+const ClipLibraryPtr& MovieClip::sharedLibrary() const { return context_->library; }
 
 int MovieClip::totalFrames() const { return timeline().frames; }
 

@@ -97,6 +97,7 @@ public:
     void unloadAndStop();
     bool unloaded() const;
     const ClipLibrary& library() const;
+    const ClipLibraryPtr& sharedLibrary() const;
 
     // One display frame for this clip and, after it, the clips its timeline holds. Called
     // by the ticker for roots; exposed for tests that drive a clip alone.

@@ -124,3 +124,29 @@ TEST_F(Loading, ALoadTakesTheLibraryDecodedAheadOfTheSameBytesOnly) {
 }
 
 }  // namespace
+
+namespace {
+
+// A page started again makes its copy from the library its last load gave, kept for
+// the load of the same bytes: no decoding again, the very library, a fresh root.
+TEST_F(Loading, ALibraryKeptFromALoadIsTakenByTheNextLoadOfTheSameBytes) {
+    const std::string path = "assets/movieclips/Sample";
+    rt::MovieClipPtr first;
+    rt::ClipLoader::load(path, sample(), [&](const rt::MovieClipPtr& c, const rt::ClipLoaderPtr&) { first = c; });
+    nextFrame();
+    ASSERT_TRUE(first);
+    auto half = sample();
+    half.resize(half.size() / 2);
+    auto kept = rt::ClipAhead::kept(path, sample(), first->sharedLibrary());
+    EXPECT_EQ(rt::ClipAhead::claim(path, half), nullptr);
+    rt::MovieClipPtr again;
+    rt::ClipLoader::load(path, sample(), [&](const rt::MovieClipPtr& c, const rt::ClipLoaderPtr&) { again = c; });
+    nextFrame();
+    ASSERT_TRUE(again);
+    EXPECT_NE(again, first);
+    EXPECT_EQ(&again->library(), &first->library());
+    EXPECT_TRUE(again->find("Anime.Anime.Panel"));
+    EXPECT_EQ(rt::ClipAhead::claim(path, sample()), nullptr) << "taken once";
+}
+
+}  // namespace
