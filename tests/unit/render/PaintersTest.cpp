@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+#include <cairo.h>
+
 #include "runtime/render/raster/Painters.h"
 #include "tests/unit/render/Pattern.h"
 
@@ -81,4 +83,58 @@ TEST(Painters, PicturesWithHolesAreLaidOverTheSameEightPixelsAStep) {
     }
     const CopyPainter p{pixels.data(), W, 0, 0, {}};
     EXPECT_EQ(paintRows(p, true), paintRows(p, false));
+}
+
+// A picture with clear, opaque and translucent pixels laid through a mask of every
+// coverage is what Cairo's masking gives, pixel for pixel, in wide steps or not.
+TEST(Painters, APictureLaidThroughAMaskIsWhatCairoMasks) {
+    constexpr int H = 23;
+    std::vector<std::uint32_t> src(std::size_t(W) * H), under(std::size_t(W) * H);
+    std::vector<std::uint8_t> mask(std::size_t(W) * H);
+    std::uint32_t seed = 11;
+    auto next = [&] { return seed = seed * 1103515245u + 12345u; };
+    auto pixel = [&](bool opaque) {
+        const std::uint32_t r = next(), a = opaque ? 255 : (r >> 8) & 255;
+        const std::uint32_t c = std::min(a, (r >> 16) & 255);  // premultiplied: no channel above alpha
+        return (a << 24) | (c << 16) | (std::min(a, (r >> 3) & 255) << 8) | std::min(a, (r >> 21) & 255);
+    };
+    for (std::size_t i = 0; i < src.size(); ++i) {
+        const std::uint32_t kind = (next() >> 28) % 4;
+        src[i] = kind == 0 ? 0u : pixel(kind == 1 || (i / 11) % 3 == 0);
+        under[i] = pixel((i / 17) % 2 == 0);
+        const std::uint32_t m = (next() >> 20) % 5;
+        mask[i] = (i / 10) % 4 == 0 ? 0 : (i / 10) % 4 == 1 ? 255 : std::uint8_t(m == 0 ? 0 : m == 1 ? 255 : next() >> 24);
+    }
+    std::vector<std::uint32_t> cairo = under;
+    {
+        const int stride = W * 4;
+        cairo_surface_t* d = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(cairo.data()),
+                                                                 CAIRO_FORMAT_ARGB32, W, H, stride);
+        cairo_surface_t* s = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(src.data()),
+                                                                 CAIRO_FORMAT_ARGB32, W, H, stride);
+        const int maskStride = cairo_format_stride_for_width(CAIRO_FORMAT_A8, W);
+        std::vector<std::uint8_t> rows(std::size_t(maskStride) * H);
+        for (int y = 0; y < H; ++y) std::copy_n(mask.data() + y * W, W, rows.data() + y * maskStride);
+        cairo_surface_t* m = cairo_image_surface_create_for_data(rows.data(), CAIRO_FORMAT_A8, W, H, maskStride);
+        cairo_t* cr = cairo_create(d);
+        cairo_set_source_surface(cr, s, 0, 0);
+        cairo_mask_surface(cr, m, 0, 0);
+        cairo_destroy(cr);
+        cairo_surface_flush(d);
+        for (cairo_surface_t* surface : {d, s, m}) cairo_surface_destroy(surface);
+    }
+    for (const bool wide : {true, false}) {
+        const bool was = useWideSteps(wide);
+        std::vector<std::uint32_t> ours = under;
+        for (int y = 0; y < H; ++y) {
+            const std::size_t at = std::size_t(y) * W;
+            // Runs of every start and end, the loops' tails among them.
+            const int x0 = y % 9, x1 = W - (y * 7) % 19;
+            overThroughMask(ours.data() + at, src.data() + at, mask.data() + at, x0, x1);
+            for (int x = 0; x < W; ++x)
+                if (x < x0 || x >= x1) ours[at + std::size_t(x)] = cairo[at + std::size_t(x)];
+        }
+        useWideSteps(was);
+        EXPECT_EQ(ours, cairo) << (wide ? "wide steps" : "one pixel a step");
+    }
 }

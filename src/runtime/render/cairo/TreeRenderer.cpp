@@ -278,6 +278,12 @@ void TreeRenderer::compositeWithCairo(const DisplayObject& o, const Matrix& m, d
     // made of it, not a whole one made at the touch that draws the picture.
     copyCut_ = coverage && !o.cacheAsBitmap() && dynamic_cast<const Bitmap*>(&o);
     copyOnScreen_ = direct_ && copyCut_;
+    if (copyCut_ && o.blendMode() == BlendMode::Normal &&
+        maskCopy(static_cast<const Bitmap&>(o), m, *coverage, alpha, coverage == o.mask().get())) {
+        copyOnScreen_ = copyCut_ = false;
+        cairo_restore(cr_);
+        return;
+    }
     PatternHandle content = o.cacheAsBitmap() ? cachedContent(o, m) : groupContent(o, m);
     copyOnScreen_ = copyCut_ = false;
     if (content) {
@@ -309,7 +315,8 @@ void TreeRenderer::pictureFrameDone() {
 // Inside a cached picture, a picture at rest is painted from its scaled copy, the one
 // the screen draws it from: filtered once, not band after band and again on the screen.
 // The copy is Cairo's own drawing of it there, so painting it over draws the same.
-bool TreeRenderer::paintCopy(const Bitmap& b, const Matrix& m, double alpha) {
+std::optional<ScaledCopy> TreeRenderer::restingCopy(const Bitmap& b, const Matrix& m, double alpha, bool& pending) {
+    pending = false;
     // On the screen, a picture fading or cut by a clip object (which the span routines
     // leave to Cairo) is drawn from its copy too while at rest: a fade does not filter it
     // again at each step.
@@ -322,11 +329,15 @@ bool TreeRenderer::paintCopy(const Bitmap& b, const Matrix& m, double alpha) {
     // band after band.
     if (!(onScreen || inPicture_) || smoothingIsQuick() || cairo_get_operator(cr_) != CAIRO_OPERATOR_OVER ||
         wholePixels(m) || (onScreen ? movedOnScreen : movedInPictures(b, m)))
-        return false;
-    bool pending = false;
+        return std::nullopt;
     const IntRect* shows = copyCut_ ? &copyShows_ : nullptr;
-    const auto copy = copyRowsAhead_ ? scaledCopyAhead(b.bitmapData(), b.smoothing(), m, shows, *copyRowsAhead_, pending)
-                                     : scaledCopy(b.bitmapData(), b.smoothing(), m, shows);
+    return copyRowsAhead_ ? scaledCopyAhead(b.bitmapData(), b.smoothing(), m, shows, *copyRowsAhead_, pending)
+                          : scaledCopy(b.bitmapData(), b.smoothing(), m, shows);
+}
+
+bool TreeRenderer::paintCopy(const Bitmap& b, const Matrix& m, double alpha) {
+    bool pending = false;
+    const auto copy = restingCopy(b, m, alpha, pending);
     if (pending) copiesPending_ = true;  // what is drawn now is drawn again
     if (!copy) return pending;
     cairo_identity_matrix(cr_);
@@ -453,6 +464,85 @@ bool TreeRenderer::copyByRows(const ScaledCopy& copy) {
             const int y0 = std::max({0, int(r.y), copy.y}), y1 = std::min({height, int(r.y + r.height), copy.y + copy.height});
             if (x0 >= x1 || y0 >= y1) continue;
             for (int y = y0; y < y1; ++y) painter.fill(pixels + std::ptrdiff_t(y) * stride, y, x0, x1);
+            cairo_surface_mark_dirty_rectangle(target, x0, y0, x1 - x0, y1 - y0);
+        }
+    }
+    cairo_rectangle_list_destroy(clip);
+    return whole;
+}
+
+// A cut picture at rest is laid from its copy through the coverage Cairo draws for its
+// cut, as Cairo masks it, without first copying it into a group: where the target is
+// drawn straight and cut by whole-pixel rectangles, by the span routines.
+bool TreeRenderer::maskCopy(const Bitmap& b, const Matrix& m, const DisplayObject& coverage, double alpha,
+                            bool useMaskAlpha) {
+    if (!b.bitmapData()) return false;
+    cairo_set_operator(cr_, CAIRO_OPERATOR_OVER);  // as its content would be drawn into the group
+    bool pending = false;
+    const auto copy = restingCopy(b, pictureMatrix(b, m), 1, pending);
+    if (pending) {
+        copiesPending_ = true;  // drawn again once the copy is whole
+        return true;
+    }
+    if (!copy) return false;
+    if (picture_ && !copiesPending_) notePainted(b, drawnBounds(b, m, true), true);
+    PatternHandle cover = maskCoverage(b, coverage, m, alpha, useMaskAlpha);
+    cairo_identity_matrix(cr_);
+    if (!maskCopyByRows(*copy, cover.get())) {
+        cairo_set_source_surface(cr_, copy->surface, copy->x, copy->y);
+        cairo_pattern_set_filter(cairo_get_source(cr_), CAIRO_FILTER_NEAREST);
+        cairo_mask(cr_, cover.get());
+        cairo_set_source_rgb(cr_, 0, 0, 0);  // the context must not keep the copy's view
+    }
+    return true;
+}
+
+bool TreeRenderer::maskCopyByRows(const ScaledCopy& copy, cairo_pattern_t* cover) {
+    cairo_surface_t* target = cairo_get_target(cr_);
+    cairo_surface_t* mask = nullptr;
+    cairo_matrix_t pm;
+    cairo_pattern_get_matrix(cover, &pm);
+    // An opaque screen's colours come out the same: only the source's alpha weighs what is under it.
+    const cairo_format_t format = cairo_image_surface_get_format(target);
+    if (cairo_get_group_target(cr_) != target || cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE ||
+        (format != CAIRO_FORMAT_ARGB32 && format != CAIRO_FORMAT_RGB24) ||
+        cairo_pattern_get_surface(cover, &mask) != CAIRO_STATUS_SUCCESS ||
+        cairo_surface_get_type(mask) != CAIRO_SURFACE_TYPE_IMAGE || cairo_image_surface_get_format(mask) != CAIRO_FORMAT_A8 ||
+        pm.xx != 1 || pm.yx != 0 || pm.xy != 0 || pm.yy != 1 || pm.x0 != std::floor(pm.x0) || pm.y0 != std::floor(pm.y0))
+        return false;
+    double offsetX = 0, offsetY = 0;
+    cairo_surface_get_device_offset(mask, &offsetX, &offsetY);
+    if (offsetX != std::floor(offsetX) || offsetY != std::floor(offsetY)) return false;
+    // Target pixel (x, y) takes the mask's pixel (x + mx, y + my).
+    const int mx = int(pm.x0 + offsetX), my = int(pm.y0 + offsetY);
+    cairo_rectangle_list_t* clip = cairo_copy_clip_rectangle_list(cr_);
+    const bool whole = clip->status == CAIRO_STATUS_SUCCESS &&
+                       std::all_of(clip->rectangles, clip->rectangles + clip->num_rectangles, [](const cairo_rectangle_t& r) {
+                           return r.x == std::floor(r.x) && r.y == std::floor(r.y) && r.width == std::floor(r.width) &&
+                                  r.height == std::floor(r.height);
+                       });
+    if (whole) {
+        cairo_surface_flush(target);
+        cairo_surface_flush(mask);
+        auto* pixels = reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(target));
+        const int stride = cairo_image_surface_get_stride(target) / 4;
+        const int width = cairo_image_surface_get_width(target), height = cairo_image_surface_get_height(target);
+        const unsigned char* coverage = cairo_image_surface_get_data(mask);
+        const int maskStride = cairo_image_surface_get_stride(mask);
+        const int maskWidth = cairo_image_surface_get_width(mask), maskHeight = cairo_image_surface_get_height(mask);
+        for (int i = 0; i < clip->num_rectangles; ++i) {
+            const cairo_rectangle_t& r = clip->rectangles[i];
+            const int x0 = std::max({0, int(r.x), copy.x, -mx}),
+                      x1 = std::min({width, int(r.x + r.width), copy.x + copy.width, maskWidth - mx});
+            const int y0 = std::max({0, int(r.y), copy.y, -my}),
+                      y1 = std::min({height, int(r.y + r.height), copy.y + copy.height, maskHeight - my});
+            if (x0 >= x1 || y0 >= y1) continue;
+            for (int y = y0; y < y1; ++y) {
+                // Indexed by target pixel, as the span routines take rows.
+                const std::uint32_t* src = copy.pixels + std::ptrdiff_t(y - copy.y) * copy.stridePixels - copy.x;
+                const unsigned char* m = coverage + std::ptrdiff_t(y + my) * maskStride + mx;
+                raster::overThroughMask(pixels + std::ptrdiff_t(y) * stride, src, m, x0, x1);
+            }
             cairo_surface_mark_dirty_rectangle(target, x0, y0, x1 - x0, y1 - y0);
         }
     }

@@ -95,8 +95,13 @@ private:
     // Band `band` of a picture `height` rows high, drawn from `from`, is what `now` draws there.
     static bool bandHolds(const DrawnBand& from, const DrawnBand& now, int band, int height);
     bool paintHeldPicture(const DisplayObject& o, double alpha);
+    // The copy a picture at rest drawn through `m` at `alpha` is painted from here, if
+    // any; `pending` when one made ahead is not whole yet.
+    std::optional<ScaledCopy> restingCopy(const Bitmap& b, const Matrix& m, double alpha, bool& pending);
     bool paintCopy(const Bitmap& b, const Matrix& m, double alpha);
     bool copyByRows(const ScaledCopy& copy);
+    bool maskCopy(const Bitmap& b, const Matrix& m, const DisplayObject& coverage, double alpha, bool useMaskAlpha);
+    bool maskCopyByRows(const ScaledCopy& copy, cairo_pattern_t* cover);
     void clearBand();
     bool clipToPolygon(const std::vector<Point>& rootPoints);
     PatternHandle groupContent(const DisplayObject& o, const Matrix& m);

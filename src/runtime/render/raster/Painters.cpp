@@ -249,6 +249,64 @@ __attribute__((target("avx2"))) int overEight(std::uint32_t* row, const std::uin
     }
     return x;
 }
+
+// overThroughMask eight pixels a step: the same sums.
+__attribute__((target("avx2"))) int overMaskedEight(std::uint32_t* row, const std::uint32_t* src, const std::uint8_t* mask,
+                                                    int x0, int x1) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i bytes = _mm256_set1_epi32(0x01010101);
+    int x = x0;
+    for (; x + 8 <= x1; x += 8) {
+        std::uint64_t eight;
+        std::memcpy(&eight, mask + x, sizeof eight);
+        if (eight == 0) continue;
+        // Each pixel's coverage in every byte of it.
+        const __m256i m = _mm256_mullo_epi32(_mm256_cvtepu8_epi32(_mm_cvtsi64_si128(std::int64_t(eight))), bytes);
+        const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + x));
+        const __m256i t = _mm256_packus_epi16(mul255Sixteen(_mm256_unpacklo_epi8(s, zero), _mm256_unpacklo_epi8(m, zero)),
+                                              mul255Sixteen(_mm256_unpackhi_epi8(s, zero), _mm256_unpackhi_epi8(m, zero)));
+        const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + x));
+        const __m256i ia = _mm256_mullo_epi32(_mm256_sub_epi32(_mm256_set1_epi32(255), _mm256_srli_epi32(t, 24)), bytes);
+        const __m256i lo = mul255Sixteen(_mm256_unpacklo_epi8(d, zero), _mm256_unpacklo_epi8(ia, zero));
+        const __m256i hi = mul255Sixteen(_mm256_unpackhi_epi8(d, zero), _mm256_unpackhi_epi8(ia, zero));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(row + x), _mm256_adds_epu8(t, _mm256_packus_epi16(lo, hi)));
+    }
+    return x;
+}
+
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+__attribute__((target("avx512f,avx512bw"))) inline __m512i mul255ThirtyTwo(__m512i d, __m512i a) {
+    const __m512i t = _mm512_add_epi16(_mm512_mullo_epi16(d, a), _mm512_set1_epi16(128));
+    return _mm512_srli_epi16(_mm512_add_epi16(t, _mm512_srli_epi16(t, 8)), 8);
+}
+
+// And sixteen a step.
+__attribute__((target("avx512f,avx512bw"))) int overMaskedSixteen(std::uint32_t* row, const std::uint32_t* src,
+                                                                  const std::uint8_t* mask, int x0, int x1) {
+    const __m512i zero = _mm512_setzero_si512();
+    const __m512i bytes = _mm512_set1_epi32(0x01010101);
+    int x = x0;
+    for (; x + 16 <= x1; x += 16) {
+        const __m128i sixteen = _mm_loadu_si128(reinterpret_cast<const __m128i*>(mask + x));
+        if (_mm_testz_si128(sixteen, sixteen)) continue;
+        const __m512i m = _mm512_mullo_epi32(_mm512_cvtepu8_epi32(sixteen), bytes);
+        const __m512i s = _mm512_loadu_si512(src + x);
+        const __m512i t = _mm512_packus_epi16(mul255ThirtyTwo(_mm512_unpacklo_epi8(s, zero), _mm512_unpacklo_epi8(m, zero)),
+                                              mul255ThirtyTwo(_mm512_unpackhi_epi8(s, zero), _mm512_unpackhi_epi8(m, zero)));
+        const __m512i d = _mm512_loadu_si512(row + x);
+        const __m512i ia = _mm512_mullo_epi32(_mm512_sub_epi32(_mm512_set1_epi32(255), _mm512_srli_epi32(t, 24)), bytes);
+        const __m512i lo = mul255ThirtyTwo(_mm512_unpacklo_epi8(d, zero), _mm512_unpacklo_epi8(ia, zero));
+        const __m512i hi = mul255ThirtyTwo(_mm512_unpackhi_epi8(d, zero), _mm512_unpackhi_epi8(ia, zero));
+        _mm512_storeu_si512(row + x, _mm512_adds_epu8(t, _mm512_packus_epi16(lo, hi)));
+    }
+    return x;
+}
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 #endif
 
 // src over row on [x0, x1). Pictures with holes (a frame, text) are mostly clear
@@ -347,6 +405,18 @@ void CopyPainter::blend(std::uint32_t* row, int y, int x, unsigned c) const {
 // Each channel times a / 255, rounded as Cairo rounds a picture laid at an opacity.
 inline std::uint32_t faded(std::uint32_t s, std::uint32_t a) {
     return mulPair255(s & 0x00FF00FF, a) | mulPair255((s >> 8) & 0x00FF00FF, a) << 8;
+}
+
+void overThroughMask(std::uint32_t* row, const std::uint32_t* src, const std::uint8_t* mask, int x0, int x1) {
+#if defined(GW_AVX2_PATHS)
+    if (hasAvx512()) x0 = overMaskedSixteen(row, src, mask, x0, x1);
+    if (hasAvx2()) x0 = overMaskedEight(row, src, mask, x0, x1);
+#endif
+    for (int x = x0; x < x1; ++x) {
+        const std::uint32_t m = mask[x];
+        if (m == 0) continue;
+        row[x] = over(row[x], m == 255 ? src[x] : faded(src[x], m));
+    }
 }
 
 void SamplePainter::fill(std::uint32_t* row, int y, int x0, int x1) const {

@@ -29,6 +29,10 @@ struct SolidPainter {
 // Premultiplied s over d.
 std::uint32_t over(std::uint32_t d, std::uint32_t s);
 
+// src[x] laid over row[x] on [x0, x1) through the 8-bit coverage mask[x], rounded as
+// Cairo masks a picture: each channel times the coverage / 255, then over.
+void overThroughMask(std::uint32_t* row, const std::uint32_t* src, const std::uint8_t* mask, int x0, int x1);
+
 // One colour laid over what is there (a curtain fading over the screen).
 struct VeilPainter {
     std::uint32_t color;  // premultiplied
