@@ -1,8 +1,5 @@
 #include "runtime/clip/ClipLoader.h"
 
-#include <deque>
-#include <mutex>
-
 #include "runtime/async/AsyncQueue.h"
 #include "runtime/clip/ClipAhead.h"
 #include "runtime/clip/format/ClipBinary.h"
@@ -11,66 +8,17 @@
 
 namespace rt {
 
-namespace {
-
-// The libraries loaded lately, kept for the next load of the same bytes: a page started
-// again (its sheet let go, a turn back) gets the pictures it had, decoded and copied to
-// the screen's scale already, instead of decoding them again while its frame waits.
-constexpr std::size_t kKeptLibraries = 3;
-struct KeptLibrary {
-    std::string path;
-    std::shared_ptr<const std::vector<std::uint8_t>> bytes;
-    ClipLibraryPtr library;
-};
-struct KeptLibraries {
-    std::mutex lock;  // loads run on the queue's workers
-    std::deque<KeptLibrary> all;  // the latest last
-};
-KeptLibraries& keptLibraries() {
-    static KeptLibraries* kept = new KeptLibraries;  // a worker may still load at exit
-    return *kept;
-}
-
-ClipLibraryPtr keptFor(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-    KeptLibraries& kept = keptLibraries();
-    const std::lock_guard<std::mutex> hold(kept.lock);
-    for (auto it = kept.all.begin(); it != kept.all.end(); ++it)
-        if (it->path == path && *it->bytes == bytes) {
-            KeptLibrary found = std::move(*it);
-            kept.all.erase(it);
-            kept.all.push_back(found);
-            return found.library;
-        }
-    return nullptr;
-}
-
-ClipLibraryPtr keep(const std::string& path, std::shared_ptr<const std::vector<std::uint8_t>> bytes,
-                    ClipLibraryPtr library) {
-    KeptLibraries& kept = keptLibraries();
-    const std::lock_guard<std::mutex> hold(kept.lock);
-    std::erase_if(kept.all, [&](const KeptLibrary& k) { return k.path == path; });
-    kept.all.push_back({path, std::move(bytes), library});
-    while (kept.all.size() > kKeptLibraries) kept.all.pop_front();
-    return library;
-}
-
-}  // namespace
-
 ClipLoader::ClipLoader(std::string path, Loaded onLoaded, Failed onFailed)
     : path_(std::move(path)), onLoaded_(std::move(onLoaded)), onFailed_(std::move(onFailed)) {}
 
 ClipLoaderPtr ClipLoader::load(std::string path, std::vector<std::uint8_t> bytes, Loaded onLoaded, Failed onFailed) {
     auto loader = std::make_shared<ClipLoader>(path, std::move(onLoaded), std::move(onFailed));
-    auto ahead = ClipAhead::claim(path, bytes);
-    auto shared = std::make_shared<const std::vector<std::uint8_t>>(std::move(bytes));
-    if (ahead) {
-        loader->start([ahead, shared, path] { return keep(path, shared, ahead->take()); });
+    if (auto ahead = ClipAhead::claim(path, bytes)) {
+        loader->start([ahead] { return ahead->take(); });
         return loader;
     }
-    loader->start([shared, path] {
-        if (auto library = keptFor(path, *shared)) return library;
-        return keep(path, shared, loadClipLibrary(*shared, path));
-    });
+    auto shared = std::make_shared<std::vector<std::uint8_t>>(std::move(bytes));
+    loader->start([shared, path] { return loadClipLibrary(*shared, path); });
     return loader;
 }
 

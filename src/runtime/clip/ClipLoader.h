@@ -1,7 +1,6 @@
 #pragma once
 // The handle of a clip's load. Loading reads and decodes on a worker thread (or takes
-// the library a ClipAhead decoded from the same bytes, or one of the last few libraries
-// loaded from the same path and bytes, pictures and all) and hands the new root clip
+// the library a ClipAhead decoded from the same bytes) and hands the new root clip
 // back on the main thread (through the async queue). The handle is
 // what releases the content: unloadAndStop() stops every timeline and every frame
 // sound inside it, and a load released before it completes never calls back.

@@ -4,7 +4,6 @@
 #include "runtime/async/AsyncQueue.h"
 #include "runtime/clip/ClipAhead.h"
 #include "runtime/clip/ClipLoader.h"
-#include "runtime/render/Png.h"
 
 namespace {
 
@@ -122,39 +121,6 @@ TEST_F(Loading, ALoadTakesTheLibraryDecodedAheadOfTheSameBytesOnly) {
     EXPECT_EQ(claimed, kept);
     EXPECT_EQ(rt::ClipAhead::claim(path, sample()), nullptr) << "claimed twice";
     ASSERT_TRUE(claimed->take());
-}
-
-// A page started again loads its clip's bytes again: it gets the pictures it had, not
-// new ones decoded (their copies at the screen's scale stay good); other bytes under the
-// same path are decoded anew, and so are the first ones after them.
-TEST_F(Loading, ALoadOfTheBytesOfALateLoadHasItsPictures) {
-    auto load = [&](const std::string& path, std::vector<std::uint8_t> bytes) {
-        rt::MovieClipPtr got;
-        auto loader = rt::ClipLoader::load(path, std::move(bytes),
-                                           [&](const rt::MovieClipPtr& clip, const rt::ClipLoaderPtr&) { got = clip; });
-        nextFrame();
-        EXPECT_TRUE(got) << path;
-        loader->unloadAndStop();
-        return got ? got->library().pictures : std::vector<rt::BitmapDataPtr>{};
-    };
-    const std::string clipPath = "assets/movieclips/Sample";
-    const auto first = load(clipPath, sample());
-    ASSERT_TRUE(std::any_of(first.begin(), first.end(), [](const rt::BitmapDataPtr& p) { return p != nullptr; }));
-    EXPECT_EQ(load(clipPath, sample()), first);
-    // A picture's file under one path, its pixels changed between loads.
-    const std::string picturePath = "assets/movieclips/Moon.png";
-    rt::BitmapData moon(6, 4, true, 0xFF336699u);
-    const auto before = rt::render::encodePng(moon);
-    moon.setPixel32(2, 1, 0xFFFFFFFFu);
-    const auto after = rt::render::encodePng(moon);
-    const auto once = load(picturePath, before);
-    const auto changed = load(picturePath, after);
-    EXPECT_NE(changed, once);
-    const auto shown = std::find_if(changed.begin(), changed.end(), [](const rt::BitmapDataPtr& p) { return p != nullptr; });
-    ASSERT_NE(shown, changed.end());
-    EXPECT_EQ((*shown)->getPixel32(2, 1), 0xFFFFFFFFu);
-    EXPECT_NE(load(picturePath, before), once);
-    EXPECT_EQ(load(clipPath, sample()), first) << "a page's library kept while others come and go";
 }
 
 }  // namespace
