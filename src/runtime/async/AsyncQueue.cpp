@@ -26,6 +26,7 @@ struct AsyncQueue::Impl {
     std::condition_variable finished;  // main thread: a job has finished
     std::deque<std::shared_ptr<Job>> queued;    // not yet picked up by a worker
     std::deque<std::function<void()>> ahead;    // the same for runAhead, taken after those
+    bool aheadRunning = false;  // one at a time: it is wanted later, the frames' drawing now
     std::vector<std::shared_ptr<Job>> inFlight;  // every job not yet drained, in the order started
     std::vector<Completion> posted;
     std::vector<std::thread> workers;
@@ -36,18 +37,22 @@ struct AsyncQueue::Impl {
     void workerLoop() {
         std::unique_lock lock(mutex);
         for (;;) {
-            wake.wait(lock, [this] { return stopping || !queued.empty() || !ahead.empty(); });
+            wake.wait(lock, [this] { return stopping || !queued.empty() || (!ahead.empty() && !aheadRunning); });
             if (stopping) return;
             if (queued.empty()) {
                 auto work = std::move(ahead.front());
                 ahead.pop_front();
+                aheadRunning = true;
                 lock.unlock();
                 try {
                     work();
                 } catch (...) {
                     // Made ahead for nobody yet: its use does the work again and reports.
                 }
+                work = nullptr;
                 lock.lock();
+                aheadRunning = false;
+                if (!ahead.empty()) wake.notify_one();
                 continue;
             }
             auto job = queued.front();

@@ -21,8 +21,9 @@ public:
     // thrown again by drain(), after the other due completions have run.
     void run(std::function<Completion()> work);
     // Main thread: work made ready ahead of its use, which nobody waits for: run on a
-    // worker once no job of run() is waiting for one; it completes nothing, never holds
-    // a drain and is not pending. Not begun when the queue ends, it is dropped.
+    // worker once no job of run() is waiting for one, one such work at a time in the
+    // order given; it completes nothing, never holds a drain and is not pending. Not
+    // begun when the queue ends, it is dropped.
     void runAhead(std::function<void()> work);
     // Queues a completion from any thread without a worker of ours (e.g. a library callback).
     void post(Completion done);

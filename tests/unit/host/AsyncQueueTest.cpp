@@ -150,7 +150,8 @@ TEST(AsyncQueue, WorkAheadHoldsNoDrainAndIsDroppedIfNotBegunAtTheEnd) {
         releaser.now();
         std::uint64_t frame = 2;
         EXPECT_TRUE(drainUntil(q, frame, [&] { return ran.load() == 1; }));
-        // Every worker held, more work ahead waits; the queue's end drops it.
+        // One work ahead at a time: while one is held, the others wait, and a job of run()
+        // still has a worker; the queue's end drops those not begun.
         std::promise<void> hold;
         auto held = hold.get_future().share();
         std::atomic<int> holding{0};
@@ -159,9 +160,14 @@ TEST(AsyncQueue, WorkAheadHoldsNoDrainAndIsDroppedIfNotBegunAtTheEnd) {
                 ++holding;
                 held.wait();
             });
-        for (int i = 0; i < 200 && holding.load() < 2; ++i) std::this_thread::sleep_for(1ms);
-        ASSERT_GE(holding.load(), 2);
-        hold.set_value();
+        for (int i = 0; i < 200 && holding.load() < 1; ++i) std::this_thread::sleep_for(1ms);
+        std::this_thread::sleep_for(20ms);  // room for a second one to begin, were it let
+        const bool one = holding.load() == 1;
+        EXPECT_TRUE(one) << holding.load() << " at once";
+        if (!one) hold.set_value();  // every worker may be held: the job below would wait
+        q.run([&] { return [&] { ++done; }; });
+        EXPECT_TRUE(drainUntil(q, frame, [&] { return done == 2; }));
+        if (one) hold.set_value();
     }
     std::this_thread::sleep_for(20ms);
     EXPECT_EQ(ran.load(), 1);
