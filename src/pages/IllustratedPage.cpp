@@ -6,6 +6,7 @@
 #include "orv/Status.h"
 #include "orv/PageCommonAssets.h"
 #include "runtime/display/Bitmap.h"
+#include "runtime/render/Render.h"
 
 namespace pages {
 
@@ -162,10 +163,50 @@ void IllustratedPage::animation_loaded(const rt::MovieClipPtr& clip, const orv::
     }
     clip->setDoubleClickEnabled(false);
     notifyMovieclip(*clip);
+    const bool standIn = snapshot && snapshot->visible();
+    if (standIn) clip->setVisible(false);
     if (animationLayer > 0 && static_cast<std::size_t>(animationLayer) < layers.size()) {
         layers[static_cast<std::size_t>(animationLayer)]->addChild(clip);
     } else if (rt::Sprite* layer = illustrationLayer()) {
         layer->addChild(clip);
+    }
+    if (standIn) {
+        revealAnimationWhenReady();
+    } else {
+        reveal.reset();
+        waitingToShow = false;
+        showSnapshot(false);
+    }
+}
+
+// The first frame to show the animation would lay out its texts and filter its new
+// pictures all at once (milliseconds of one frame): the snapshot, its first state,
+// stands in while they are made a little each frame. A touch finds the animation as if
+// shown, and shows it at once.
+void IllustratedPage::revealAnimationWhenReady() {
+    constexpr int kMostFrames = 8;
+    constexpr auto kFrameBudget = std::chrono::microseconds(1500);
+    waitingToShow = true;
+    anime->setTouchableWhileHidden(true);
+    anime->addEventListener(rt::EventType::TOUCH_DOWN, [this](rt::Event&) { revealAnimation(); }, true);
+    reveal = std::make_unique<rt::Timer>(0, kMostFrames);
+    reveal->onTimer = [this, kFrameBudget] {
+        // Not in the frame it came in: that frame builds it.
+        if (reveal->currentCount() == 1) return;
+        if (!anime || rt::render::preparePicturesAhead(*anime, kFrameBudget) == rt::render::PictureState::Ready)
+            revealAnimation();
+    };
+    reveal->onComplete = [this] { revealAnimation(); };
+    reveal->start();
+}
+
+void IllustratedPage::revealAnimation() {
+    if (!waitingToShow) return;
+    waitingToShow = false;
+    if (reveal) reveal->stop();
+    if (anime) {
+        anime->setTouchableWhileHidden(false);
+        anime->setVisible(true);
     }
     showSnapshot(false);
 }
@@ -194,6 +235,8 @@ void IllustratedPage::showSnapshot(bool show) {
 }
 
 void IllustratedPage::releaseAnimation() {
+    reveal.reset();
+    waitingToShow = false;
     orv::PageUtils::removeAnimation(loader, anime);
     loader = nullptr;
     anime = nullptr;

@@ -8,6 +8,7 @@
 // A missing or damaged snapshot or animation leaves the page with what it has
 // (background, text, snapshot): one line names the file and nothing waits for it.
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "orv/Loader.h"
@@ -17,6 +18,7 @@
 #include "runtime/clip/ClipAhead.h"
 #include "runtime/clip/MovieClip.h"
 #include "runtime/display/Events.h"
+#include "runtime/tween/Timer.h"
 
 namespace pages {
 
@@ -102,9 +104,14 @@ private:
     void fetchAnimation();
     void snapshot_loaded(const rt::DisplayObjectPtr& content, const orv::LoaderPtr& handle);
     void animation_loaded(const rt::MovieClipPtr& clip, const orv::LoaderPtr& handle);
+    void revealAnimationWhenReady();
+    void revealAnimation();
     void place(rt::DisplayObject& object, const Placement& placement, double w0, double h0) const;
 
     const IllustrationAssets& assets_;
+    // Shows the animation, kept hidden under the snapshot, once its pictures are ready.
+    std::unique_ptr<rt::Timer> reveal;
+    bool waitingToShow = false;
 };
 
 }  // namespace pages

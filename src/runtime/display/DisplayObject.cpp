@@ -29,7 +29,9 @@ void DisplayObject::removeFromParent() {
 
 void DisplayObject::markChanged() {
     ++drawVersion_;
-    for (DisplayObject* p = parent_; p; p = p->parent_) ++p->drawVersion_;
+    // Nothing of a hidden object is drawn: what changes in it moves no drawing above it
+    // (showing it does). A clip can play hidden without every frame drawing its page anew.
+    for (const DisplayObject* o = this; o->parent_ && o->drawnWhenShown(); o = o->parent_) ++o->parent_->drawVersion_;
 }
 
 void DisplayObject::markPlacementChanged() {

@@ -92,6 +92,8 @@ public:
     void setMask(std::shared_ptr<DisplayObject> mask);
     const std::shared_ptr<DisplayObject>& mask() const { return mask_; }
     bool isMaskOfSomething() const { return maskedCount_ > 0; }  // a mask or a clip object
+    // Shown, or drawn all the same as a mask or clip object.
+    bool drawnWhenShown() const { return visible_ || isMaskOfSomething(); }
 
     // Drawn once into an off-screen bitmap and reused while unchanged.
     bool cacheAsBitmap() const { return cacheAsBitmap_; }
@@ -104,6 +106,9 @@ public:
     // --- touches ---
     bool mouseEnabled() const { return mouseEnabled_; }
     void setMouseEnabled(bool e) { mouseEnabled_ = e; }
+    // Hidden, it takes touches all the same (a clip kept under a stand-in until drawn).
+    bool touchableWhileHidden() const { return touchableWhileHidden_; }
+    void setTouchableWhileHidden(bool t) { touchableWhileHidden_ = t; }
     bool doubleClickEnabled() const { return doubleClickEnabled_; }
     void setDoubleClickEnabled(bool e) { doubleClickEnabled_ = e; }  // accepted; double taps are not produced
 
@@ -161,6 +166,7 @@ private:
     double x_ = 0, y_ = 0, scaleX_ = 1, scaleY_ = 1, rotation_ = 0, alpha_ = 1;
     bool visible_ = true;
     bool mouseEnabled_ = true;
+    bool touchableWhileHidden_ = false;
     bool doubleClickEnabled_ = false;
     bool cacheAsBitmap_ = false;
     bool keepsCachedPicture_ = false;

@@ -27,7 +27,7 @@ DisplayObject* Sprite::addChildAt(DisplayObjectPtr child, int index) {
     child->parent_ = this;
     DisplayObject* raw = child.get();
     children_.insert(children_.begin() + index, std::move(child));
-    markChanged();
+    if (raw->drawnWhenShown()) markChanged();  // a hidden one changes no drawing
     return raw;
 }
 
@@ -41,7 +41,7 @@ DisplayObjectPtr Sprite::removeChildAt(int index) {
     DisplayObjectPtr c = std::move(children_[index]);
     children_.erase(children_.begin() + index);
     c->parent_ = nullptr;
-    markChanged();
+    if (c->drawnWhenShown()) markChanged();
     return c;
 }
 
@@ -93,11 +93,11 @@ DisplayObjectPtr Sprite::childPtr(const DisplayObject* child) const {
 
 DisplayObject* Sprite::hitTarget(double rootX, double rootY) {
     const Point p{rootX, rootY};
-    if (!visible() || !insideClipAndMask(p)) return nullptr;
+    if (!(visible() || touchableWhileHidden()) || !insideClipAndMask(p)) return nullptr;
     if (!mouseChildren_) return mouseEnabled() && hitTestPoint(rootX, rootY, true) ? this : nullptr;
     for (auto it = children_.rbegin(); it != children_.rend(); ++it) {
         DisplayObject* c = it->get();
-        if (!c->visible() || c->isMaskOfSomething()) continue;
+        if (!(c->visible() || c->touchableWhileHidden()) || c->isMaskOfSomething()) continue;
         if (c->isContainer()) {
             if (DisplayObject* t = static_cast<Sprite*>(c)->hitTarget(rootX, rootY)) return t;
             continue;

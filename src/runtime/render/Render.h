@@ -8,6 +8,8 @@
 // Cached pictures are kept at the object's scale and turn and placed at whole
 // pixels; they are redrawn when the content, a picture's pixels, the scale or the
 // turn change.
+#include <chrono>
+
 #include "runtime/display/BitmapData.h"
 #include "runtime/display/DisplayObject.h"
 #include "runtime/display/Stage.h"
@@ -65,6 +67,11 @@ PictureState preparePicture(const DisplayObject& o, bool evenWhileChanging = fal
 // when it lifts (cached pictures and copies of pictures at rest), about two milliseconds
 // a call. Ready when no curtain covers the screen or nothing is left to make.
 PictureState preparePicturesUnderCurtain(const Stage& stage);
+// Makes ready, for about `budget` a call, what the first frame to show `o` where it now
+// stands on the stage would make (its texts laid out and drawn, its pictures' holes and
+// copies), though `o` itself is hidden: a clip kept hidden under a stand-in until then.
+// Ready when nothing is left, or `o` is not on a stage.
+PictureState preparePicturesAhead(const DisplayObject& o, std::chrono::microseconds budget);
 
 // Whether `o`'s picture (cached, kept, or drawn ahead) shows it as it now stands.
 // An object that keeps its picture is drawn on the screen from it while it does.

@@ -123,3 +123,21 @@ TEST(HitTest, MaskLimitsHitsAndIsNotATarget) {
     EXPECT_FALSE(mask->isMaskOfSomething());
     EXPECT_EQ(stage.hitTarget(10, 10), mask.get());
 }
+
+// A hidden container takes no touch unless it is to take them while hidden.
+TEST(HitTest, AHiddenContainerIsFoundOnlyWhenTouchableWhileHidden) {
+    Stage stage(200, 200);
+    auto under = box(0, 0, 200, 200, "under");
+    auto clip = make<Sprite>();
+    auto part = box(50, 50, 40, 40, "part");
+    clip->addChild(part);
+    stage.addChild(under);
+    stage.addChild(clip);
+    clip->setVisible(false);
+    EXPECT_EQ(stage.hitTarget(60, 60), under.get());
+    clip->setTouchableWhileHidden(true);
+    EXPECT_EQ(stage.hitTarget(60, 60), part.get());
+    EXPECT_EQ(stage.hitTarget(10, 10), under.get());
+    part->setVisible(false);  // a hidden child inside it stays out of reach
+    EXPECT_EQ(stage.hitTarget(60, 60), under.get());
+}

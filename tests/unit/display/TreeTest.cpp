@@ -98,3 +98,41 @@ TEST(Tree, ChangesMarkTheContentOfEveryAncestor) {
     leaf->setX(5);  // unchanged value
     EXPECT_EQ(mid->drawVersion(), m2);
 }
+
+// Nothing of a hidden object is drawn: what changes in it, or its coming and going, moves
+// no drawing above it, while showing it, or a change in a hidden mask, does.
+TEST(Tree, WhatChangesInAHiddenObjectChangesNoDrawingAboveIt) {
+    auto top = make<Sprite>();
+    auto hidden = make<Sprite>();
+    auto leaf = make<Shape>();
+    hidden->addChild(leaf);
+    hidden->setVisible(false);
+    auto version = top->drawVersion();
+    top->addChild(hidden);
+    EXPECT_EQ(top->drawVersion(), version);
+    const auto h0 = hidden->drawVersion();
+    leaf->graphics().beginFill(0);
+    leaf->setX(3);
+    EXPECT_EQ(top->drawVersion(), version);
+    EXPECT_GT(hidden->drawVersion(), h0);  // its own picture would be drawn again
+    hidden->setVisible(true);
+    EXPECT_GT(top->drawVersion(), version);
+    version = top->drawVersion();
+    leaf->setX(4);
+    EXPECT_GT(top->drawVersion(), version);  // shown: as any child
+    hidden->setVisible(false);
+    version = top->drawVersion();
+    top->removeChild(hidden.get());
+    EXPECT_EQ(top->drawVersion(), version);
+
+    // A hidden mask is drawn all the same.
+    auto masked = make<Shape>();
+    auto mask = make<Shape>();
+    top->addChild(masked);
+    top->addChild(mask);
+    mask->setVisible(false);
+    masked->setMask(mask);
+    version = top->drawVersion();
+    mask->graphics().beginFill(0);
+    EXPECT_GT(top->drawVersion(), version);
+}

@@ -42,6 +42,7 @@ void signatureOf(const DisplayObject& o, std::uint64_t& h, bool& clips) {
     }
     if (!o.isContainer()) return;
     for (const auto& c : static_cast<const Sprite&>(o).children()) {
+        if (!c->drawnWhenShown()) continue;  // nothing of it is drawn
         clips = clips || c->hasClipPolygon();
         mix(h, c->isMaskOfSomething());
         signatureOf(*c, h, clips);

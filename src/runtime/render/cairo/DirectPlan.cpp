@@ -236,8 +236,25 @@ bool TreeRenderer::prepareUnderCurtain(const DisplayObject& root, const DisplayO
     return true;
 }
 
+bool TreeRenderer::prepareAhead(const DisplayObject& o, int width, int height,
+                                std::chrono::steady_clock::time_point until) {
+    double alpha = 1;
+    for (const DisplayObject* p = o.parent(); p && p->parent(); p = p->parent())
+        alpha *= std::clamp(std::isnan(p->alpha()) ? 0.0 : p->alpha(), 0.0, 1.0);
+    const Matrix parent = o.parent() ? screenPlacement(*o.parent()) : Matrix{};
+    if (o.visible() || !o.isContainer() || o.cacheAsBitmap() || o.mask() || o.clipObject())
+        return prepareChild(o, parent, alpha, width, height, until);
+    // Hidden, it is laid as it will be once shown: its children as they stand.
+    const double a = alpha * std::clamp(std::isnan(o.alpha()) ? 0.0 : o.alpha(), 0.0, 1.0);
+    const Matrix m = parent.after(o.localMatrix());
+    if (a <= 0 || !drawable(m)) return true;
+    for (const auto& c : static_cast<const Sprite&>(o).children())
+        if (!prepareChild(*c, m, a, width, height, until)) return false;
+    return true;
+}
+
 // Follows planChild: the cached pictures and resting copies the frames after the
-// curtain will draw from. Pictures drawn through a cut or a fade keep nothing.
+// curtain will draw from. Pictures drawn through a cut keep nothing.
 bool TreeRenderer::prepareChild(const DisplayObject& o, const Matrix& parent, double alpha, int width, int height,
                                 std::chrono::steady_clock::time_point until) {
     if (!o.visible() || o.isMaskOfSomething()) return true;
@@ -268,7 +285,8 @@ bool TreeRenderer::prepareChild(const DisplayObject& o, const Matrix& parent, do
         // read through here, not in the frame the curtain lifts.
         raster::isOpaque(*bmd);
         if (std::chrono::steady_clock::now() >= until) return false;
-        if (a < 1 || o.blendMode() != BlendMode::Normal || o.hasClipPolygon()) return true;
+        // A faded one at rest is laid from its copy too (see paintCopy).
+        if (o.blendMode() != BlendMode::Normal || o.hasClipPolygon()) return true;
         const Matrix pm = pictureMatrix(*b, m);
         if (!drawable(pm) || wholePixels(pm)) return true;
         const Rect dev = pm.applyToRect({0, 0, double(bmd->width()), double(bmd->height())});

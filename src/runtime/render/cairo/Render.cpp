@@ -119,6 +119,18 @@ PictureState preparePicturesUnderCurtain(const Stage& stage) {
                                                                                                 : PictureState::Drawing;
 }
 
+PictureState preparePicturesAhead(const DisplayObject& o, std::chrono::microseconds budget) {
+    const Stage* stage = o.stage();
+    if (!stage) return PictureState::Ready;
+    const auto until = std::chrono::steady_clock::now() + budget;
+    // Texts first: their pictures are what the copies are made from.
+    while (prepareTreeStep(o))
+        if (std::chrono::steady_clock::now() >= until) return PictureState::Drawing;
+    TreeRenderer r(nullptr, {});
+    return r.prepareAhead(o, stage->stageWidth(), stage->stageHeight(), until) ? PictureState::Ready
+                                                                              : PictureState::Drawing;
+}
+
 bool pictureHolds(const DisplayObject& o) {
     const auto& slot = const_cast<DisplayObject&>(o).renderCache();
     return slot && std::static_pointer_cast<BitmapCache>(slot)->matches(cacheKeyFor(o, screenPlacement(o)));

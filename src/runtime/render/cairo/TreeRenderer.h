@@ -44,6 +44,9 @@ public:
     // width x height (see render::preparePicturesUnderCurtain); true when none is left.
     bool prepareUnderCurtain(const DisplayObject& root, const DisplayObject* under, int width, int height,
                              std::chrono::steady_clock::time_point until);
+    // The same for `o` as it stands on a screen of width x height, shown or not (see
+    // render::preparePicturesAhead).
+    bool prepareAhead(const DisplayObject& o, int width, int height, std::chrono::steady_clock::time_point until);
 
     // Draws the next band of o's cached picture as drawn through `m` (see
     // render::preparePicture).
