@@ -388,13 +388,13 @@ void ORVENG::captureThumbNail(unsigned pageNum) {
         }
         thumbPages[pageNum] = std::make_shared<rt::Bitmap>(thumb);
         // Encoded and written by a worker, which only reads the picture: nobody changes it now.
-        rt::asyncQueue().run([pageNum, thumb]() -> rt::AsyncQueue::Completion {
+        // Only a later start reads the file, so no frame waits for it.
+        rt::asyncQueue().runUnwaited([pageNum, thumb] {
             try {
                 orv::Status::saveThumb(pageNum, *thumb);
             } catch (const std::exception& e) {
                 std::cerr << "gloamwick: thumbnails: page " << pageNum << ": " << e.what() << "\n";
             }
-            return {};
         });
         if (mapBook) {
             auto* node = mapBook->getNodeByPageNum(static_cast<int>(pageNum));

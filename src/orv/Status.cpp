@@ -6,6 +6,7 @@
 
 #include "orv/ApplicationDescriptor.h"
 #include "orv/ThumbnailFile.h"
+#include "runtime/async/AsyncQueue.h"
 #include "runtime/files/Files.h"
 #include "runtime/files/Folders.h"
 
@@ -76,6 +77,7 @@ double Status::getVersionNumberRunning9Format() const { return versionNumber9For
 std::optional<std::string> Status::getVersionNumberRegistered() const { return getValueAs<std::string>("versionNumber"); }
 
 void Status::removeThumb() {
+    rt::asyncQueue().waitUnwaited();  // a thumbnail still being written would outlive the clearing
     try {
         rt::removeFolder(rt::folders().documents / kThumbFolder);
     } catch (const rt::FileError& e) {

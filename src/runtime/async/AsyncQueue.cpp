@@ -25,6 +25,8 @@ struct AsyncQueue::Impl {
     std::condition_variable wake;      // workers: a job is queued or we are stopping
     std::condition_variable finished;  // main thread: a job has finished
     std::deque<std::shared_ptr<Job>> queued;    // not yet picked up by a worker
+    std::deque<std::function<void()>> unwaited;  // runUnwaited's, taken after those
+    int unwaitedRunning = 0;
     std::deque<std::function<void()>> ahead;    // the same for runAhead, taken after those
     bool aheadRunning = false;  // one at a time: it is wanted later, the frames' drawing now
     std::vector<std::shared_ptr<Job>> inFlight;  // every job not yet drained, in the order started
@@ -34,23 +36,36 @@ struct AsyncQueue::Impl {
     int frameDelay = 0;
     bool stopping = false;
 
+    // The first work of `from`, run with the lock let go; what it throws is dropped.
+    static void runWithoutLock(std::unique_lock<std::mutex>& lock, std::deque<std::function<void()>>& from) {
+        auto work = std::move(from.front());
+        from.pop_front();
+        lock.unlock();
+        try {
+            work();
+        } catch (...) {
+        }
+        work = nullptr;
+        lock.lock();
+    }
+
     void workerLoop() {
         std::unique_lock lock(mutex);
         for (;;) {
-            wake.wait(lock, [this] { return stopping || !queued.empty() || (!ahead.empty() && !aheadRunning); });
+            wake.wait(lock, [this] {
+                return stopping || !queued.empty() || !unwaited.empty() || (!ahead.empty() && !aheadRunning);
+            });
             if (stopping) return;
+            if (queued.empty() && !unwaited.empty()) {
+                ++unwaitedRunning;
+                runWithoutLock(lock, unwaited);  // its failure is its own to report: nobody hears it
+                --unwaitedRunning;
+                finished.notify_all();
+                continue;
+            }
             if (queued.empty()) {
-                auto work = std::move(ahead.front());
-                ahead.pop_front();
                 aheadRunning = true;
-                lock.unlock();
-                try {
-                    work();
-                } catch (...) {
-                    // Made ahead for nobody yet: its use does the work again and reports.
-                }
-                work = nullptr;
-                lock.lock();
+                runWithoutLock(lock, ahead);  // made ahead for nobody yet: its use does it again and reports
                 aheadRunning = false;
                 if (!ahead.empty()) wake.notify_one();
                 continue;
@@ -84,6 +99,7 @@ struct AsyncQueue::Impl {
 AsyncQueue::AsyncQueue() : impl_(std::make_unique<Impl>()) {}
 
 AsyncQueue::~AsyncQueue() {
+    waitUnwaited();  // written for a later start: not lost with the queue
     {
         std::lock_guard lock(impl_->mutex);
         impl_->stopping = true;
@@ -114,6 +130,20 @@ void AsyncQueue::runAhead(std::function<void()> work) {
         impl_->startWorkers();
     }
     impl_->wake.notify_one();
+}
+
+void AsyncQueue::runUnwaited(std::function<void()> work) {
+    {
+        std::lock_guard lock(impl_->mutex);
+        impl_->unwaited.push_back(std::move(work));
+        impl_->startWorkers();
+    }
+    impl_->wake.notify_one();
+}
+
+void AsyncQueue::waitUnwaited() {
+    std::unique_lock lock(impl_->mutex);
+    impl_->finished.wait(lock, [this] { return impl_->unwaited.empty() && impl_->unwaitedRunning == 0; });
 }
 
 void AsyncQueue::post(Completion done) {

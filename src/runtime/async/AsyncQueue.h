@@ -25,6 +25,14 @@ public:
     // order given; it completes nothing, never holds a drain and is not pending. Not
     // begun when the queue ends, it is dropped.
     void runAhead(std::function<void()> work);
+    // Main thread: work whose end nobody waits for (a file written for a later start): run
+    // on a worker as run()'s are, but no drain waits for it, with or without a frame delay,
+    // and it is not pending. waitUnwaited() waits for it; the queue's end runs it if not
+    // begun. A failure is the work's own to report.
+    void runUnwaited(std::function<void()> work);
+    // Main thread: returns once every work of runUnwaited() has finished (what it wrote is
+    // there to read, or to clear).
+    void waitUnwaited();
     // Queues a completion from any thread without a worker of ours (e.g. a library callback).
     void post(Completion done);
 

@@ -173,6 +173,46 @@ TEST(AsyncQueue, WorkAheadHoldsNoDrainAndIsDroppedIfNotBegunAtTheEnd) {
     EXPECT_EQ(ran.load(), 1);
 }
 
+// Work nobody waits for (a thumbnail written for a later start) holds no frame, delayed
+// or not, and is not pending; waitUnwaited() waits for it, and the queue's end runs what
+// has not begun rather than losing it.
+TEST(AsyncQueue, UnwaitedWorkHoldsNoDrainAndIsNotLostAtTheEnd) {
+    std::atomic<int> ran{0};
+    {
+        rt::AsyncQueue q;
+        q.setFrameDelay(1);
+        std::promise<void> release;
+        auto gate = release.get_future().share();
+        q.runUnwaited([&, gate] {
+            gate.wait();
+            ++ran;
+        });
+        EXPECT_FALSE(q.pending());
+        // Let go after a while whatever happens, so a drain that waited for it shows as
+        // the work done, not as a hang.
+        std::thread later([&] {
+            std::this_thread::sleep_for(300ms);
+            release.set_value();
+        });
+        int done = 0;
+        q.run([&] { return [&] { ++done; }; });
+        q.drain(1);
+        q.drain(2);  // the job due now completes though the unwaited work is held
+        EXPECT_EQ(done, 1);
+        EXPECT_EQ(ran.load(), 0);
+        later.join();
+        q.waitUnwaited();
+        EXPECT_EQ(ran.load(), 1);
+        // More than the workers can take at once: each is run, none dropped, by the end.
+        for (int i = 0; i < 12; ++i)
+            q.runUnwaited([&] {
+                std::this_thread::sleep_for(2ms);
+                ++ran;
+            });
+    }
+    EXPECT_EQ(ran.load(), 13);
+}
+
 TEST(AsyncQueue, InstalledQueueIsTheAppsQueue) {
     rt::AsyncQueue mine;
     rt::setAsyncQueue(&mine);

@@ -10,6 +10,7 @@
 #include "ORVENG.h"
 #include "orv/ApplicationDescriptor.h"
 #include "orv/Status.h"
+#include "runtime/async/AsyncQueue.h"
 #include "runtime/device/Accelerometer.h"
 #include "runtime/files/Folders.h"
 #include "runtime/host/AppRunner.h"
@@ -66,6 +67,7 @@ public:
             runner_->frame(1.0 / 30);
             ++n;
         }
+        rt::asyncQueue().waitUnwaited();  // the thumbnails written
         return n;
     }
     // A finger on the forward strip, lifted at once left of the middle: the turn completes.

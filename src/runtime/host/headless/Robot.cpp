@@ -4,6 +4,7 @@
 #include <cmath>
 #include <iostream>
 
+#include "runtime/async/AsyncQueue.h"
 #include "runtime/device/Accelerometer.h"
 #include "runtime/device/AppLifecycle.h"
 #include "runtime/host/Screenshot.h"
@@ -110,6 +111,7 @@ void Robot::settle(int most) {
         frame();
         ++run;
     }
+    asyncQueue().waitUnwaited();  // settled: what the app wrote for later is there
     if (runner_.busy())
         std::cerr << "robot: settle stopped after " << most << " frames with work still pending\n";
 }
