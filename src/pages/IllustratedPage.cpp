@@ -190,11 +190,16 @@ void IllustratedPage::revealAnimationWhenReady() {
     anime->setTouchableWhileHidden(true);
     anime->addEventListener(rt::EventType::TOUCH_DOWN, [this](rt::Event&) { revealAnimation(); }, true);
     reveal = std::make_unique<rt::Timer>(0, kMostFrames);
+    readyToShow = false;
     reveal->onTimer = [this, kFrameBudget] {
         // Not in the frame it came in: that frame builds it.
         if (reveal->currentCount() == 1) return;
-        if (!anime || rt::render::preparePicturesAhead(*anime, kFrameBudget) == rt::render::PictureState::Ready)
-            revealAnimation();
+        if (readyToShow || !anime) return revealAnimation();
+        const auto start = std::chrono::steady_clock::now();
+        if (rt::render::preparePicturesAhead(*anime, kFrameBudget) != rt::render::PictureState::Ready) return;
+        // Shown in a frame of its own when the last of it took this frame's time.
+        readyToShow = std::chrono::steady_clock::now() - start > kFrameBudget / 5;
+        if (!readyToShow) revealAnimation();
     };
     reveal->onComplete = [this] { revealAnimation(); };
     reveal->start();

@@ -112,6 +112,7 @@ private:
     // Shows the animation, kept hidden under the snapshot, once its pictures are ready.
     std::unique_ptr<rt::Timer> reveal;
     bool waitingToShow = false;
+    bool readyToShow = false;
 };
 
 }  // namespace pages
