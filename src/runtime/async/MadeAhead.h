@@ -30,9 +30,7 @@ class MadeAhead {
 public:
     static std::shared_ptr<Self> decode(std::string path, std::vector<std::uint8_t> bytes) {
         auto ahead = std::make_shared<Self>(path, std::move(bytes));
-        auto& m = unclaimed();
-        std::erase_if(m, [](const auto& entry) { return entry.second.expired(); });
-        m.emplace(std::move(path), ahead);
+        remember(std::move(path), ahead);
         asyncQueue().runAhead([weak = std::weak_ptr<Self>(ahead)] {
             if (auto a = weak.lock()) a->decodeHere();  // given up meanwhile: nothing to do
         });
@@ -46,9 +44,7 @@ public:
         ahead->result_ = std::move(result);
         ahead->state_ = State::Done;
         std::vector<std::uint8_t>().swap(ahead->bytes_);
-        auto& m = unclaimed();
-        std::erase_if(m, [](const auto& entry) { return entry.second.expired(); });
-        m.emplace(std::move(path), ahead);
+        remember(std::move(path), ahead);
         return ahead;
     }
 
@@ -93,6 +89,12 @@ private:
     static std::multimap<std::string, std::weak_ptr<Self>>& unclaimed() {
         static std::multimap<std::string, std::weak_ptr<Self>> m;
         return m;
+    }
+
+    static void remember(std::string path, const std::shared_ptr<Self>& ahead) {
+        auto& m = unclaimed();
+        std::erase_if(m, [](const auto& entry) { return entry.second.expired(); });
+        m.emplace(std::move(path), ahead);
     }
 
     // Decodes unless another thread has begun; true when this call decoded.
