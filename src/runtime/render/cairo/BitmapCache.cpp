@@ -159,8 +159,7 @@ void BitmapCache::drop() {
     askedNow_ = askedBefore_ = nullptr;
     drawn_.clear();
     redrawn_.clear();
-    fromCopy_.clear();
-    knownIn_.clear();
+    paintedWay_.clear();
     kept_ = {};
 }
 
@@ -178,8 +177,9 @@ bool BitmapCache::changedSince(std::uint64_t generation, PictureArea& area) cons
 bool BitmapCache::paintedFromCopy(const DisplayObject* o, int band, bool copied, bool& before) {
     if (band < 0 || band >= 64) return false;
     const std::uint64_t bit = std::uint64_t(1) << band;
-    std::uint64_t& known = knownIn_[o];
-    std::uint64_t& from = fromCopy_[o];
+    PaintedWay& way = paintedWay_[o];
+    std::uint64_t& known = way.known;
+    std::uint64_t& from = way.fromCopy;
     const bool wasKnown = (known & bit) != 0;
     before = (from & bit) != 0;
     known |= bit;
@@ -199,8 +199,7 @@ void BitmapCache::beginBands(const CacheKey& k, int boxX, int boxY) {
     stored_ = false;
     drawn_.clear();
     redrawn_.clear();
-    fromCopy_.clear();
-    knownIn_.clear();
+    paintedWay_.clear();
     kept_.end = nullptr;  // its surface is kept for the next one
     kept_.drawn.clear();
     kept_.bands.clear();

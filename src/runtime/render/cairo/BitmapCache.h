@@ -129,7 +129,10 @@ private:
         std::uint64_t generation;  // the one this drawing made
         PictureArea area;
     };
-    std::unordered_map<const DisplayObject*, std::uint64_t> fromCopy_, knownIn_;  // a bit a band
+    struct PaintedWay {
+        std::uint64_t known = 0, fromCopy = 0;  // a bit a band
+    };
+    std::unordered_map<const DisplayObject*, PaintedWay> paintedWay_;
     std::vector<Redrawn> redrawn_;  // the last few drawings in part, oldest first
     KeptPrefix kept_;
 };

@@ -66,18 +66,24 @@ Rect record(const DisplayObject& o, const Matrix& m, bool root, std::vector<Draw
     if (const DisplayObject* cover = o.mask() ? o.mask().get() : o.clipObject().get(); cover && !rows.isEmpty())
         rows = rows.intersected(drawnBounds(*cover, m.after(o.placementOf(*cover)), false));
     if (!rows.isEmpty()) {
-        const auto from = [](double v) { return std::isfinite(v) ? int(std::max(-1e9, std::floor(v) - 2)) : -1000000000; };
-        const auto to = [](double v) { return std::isfinite(v) ? int(std::min(1e9, std::ceil(v) + 2)) : 1000000000; };
-        const bool tall = std::isfinite(rows.y) && std::isfinite(rows.height), wide = std::isfinite(rows.x) && std::isfinite(rows.width);
-        node.rowBegin = tall ? from(rows.y) : -1000000000;
-        node.rowEnd = tall ? to(rows.bottom()) : 1000000000;
-        node.colBegin = wide ? from(rows.x) : -1000000000;
-        node.colEnd = wide ? to(rows.right()) : 1000000000;
+        const PictureArea a = areaAround(rows);
+        node.rowBegin = a.rowBegin;
+        node.rowEnd = a.rowEnd;
+        node.colBegin = a.colBegin;
+        node.colEnd = a.colEnd;
     }
     return r;
 }
 
 }  // namespace
+
+PictureArea areaAround(const Rect& r) {
+    const auto from = [](double v) { return std::isfinite(v) ? int(std::max(-1e9, std::floor(v) - 2)) : -1000000000; };
+    const auto to = [](double v) { return std::isfinite(v) ? int(std::min(1e9, std::ceil(v) + 2)) : 1000000000; };
+    const bool tall = std::isfinite(r.y) && std::isfinite(r.height), wide = std::isfinite(r.x) && std::isfinite(r.width);
+    return {tall ? from(r.y) : -1000000000, tall ? to(r.bottom()) : 1000000000, wide ? from(r.x) : -1000000000,
+            wide ? to(r.right()) : 1000000000};
+}
 
 std::vector<DrawnNode> recordDrawn(const DisplayObject& o, const Matrix& m) {
     std::vector<DrawnNode> out;

@@ -25,6 +25,10 @@ struct DrawnNode {
     int rowBegin = 0, rowEnd = 0, colBegin = 0, colEnd = 0;
 };
 
+// The pixels a drawing within `r` may touch: two more each side for antialiased edges,
+// unbounded where `r` is not finite.
+PictureArea areaAround(const Rect& r);
+
 // The record of `o`'s content drawn through `m` (picture pixels).
 std::vector<DrawnNode> recordDrawn(const DisplayObject& o, const Matrix& m);
 

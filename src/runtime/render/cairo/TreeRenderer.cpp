@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -36,6 +37,24 @@ struct PixelBox {
 PixelBox pixelBox(const Rect& r) {
     return {int(std::floor(r.x)) - 1, int(std::floor(r.y)) - 1, int(std::ceil(r.right())) + 1,
             int(std::ceil(r.bottom())) + 1};
+}
+
+// Where `o`, drawn through `m`, can show through its mask or clip object `cut`: the
+// cut's pixel box; none when it covers nothing.
+std::optional<IntRect> partShown(const DisplayObject& o, const Matrix& m, const DisplayObject& cut) {
+    const Rect covered = m.after(o.placementOf(cut)).applyToRect(cut.getBounds(nullptr));
+    if (covered.isEmpty() || !std::isfinite(covered.width) || !std::isfinite(covered.height)) return std::nullopt;
+    const PixelBox box = pixelBox(covered);
+    return IntRect{box.x0, box.y0, box.width(), box.height()};
+}
+
+// Every rectangle of a clip on whole pixels (the span routines can lay rows there).
+bool wholePixelRectangles(const cairo_rectangle_list_t& clip) {
+    return clip.status == CAIRO_STATUS_SUCCESS &&
+           std::all_of(clip.rectangles, clip.rectangles + clip.num_rectangles, [](const cairo_rectangle_t& r) {
+               return r.x == std::floor(r.x) && r.y == std::floor(r.y) && r.width == std::floor(r.width) &&
+                      r.height == std::floor(r.height);
+           });
 }
 
 constexpr int kMaxCacheSide = 8192;
@@ -198,11 +217,9 @@ void TreeRenderer::copyFadedOut(const DisplayObject& o, const Matrix& parent) {
     if (!drawable(pm) || wholePixels(pm)) return;
     IntRect shows;
     if (cut) {
-        // The part that shows, as compositeWithCairo finds it.
-        const Rect covered = m.after(o.placementOf(*cut)).applyToRect(cut->getBounds(nullptr));
-        if (covered.isEmpty() || !std::isfinite(covered.width) || !std::isfinite(covered.height)) return;
-        const PixelBox box = pixelBox(covered);
-        shows = {box.x0, box.y0, box.width(), box.height()};
+        const auto part = partShown(o, m, *cut);  // as compositeWithCairo finds it
+        if (!part) return;
+        shows = *part;
     }
     bool pending = false;
     scaledCopyAhead(b->bitmapData(), b->smoothing(), pm, cut ? &shows : nullptr, *copyRowsAhead_, pending);
@@ -219,7 +236,7 @@ void TreeRenderer::drawContent(const DisplayObject& o, const Matrix& m, double a
                 clearBand();
                 paintBitmap(cr_, *b->bitmapData(), b->smoothing(), pm, alpha);
             }
-            if (picture_ && !copiesPending_) notePainted(o, drawnBounds(o, m, true), copied);
+            if (picture_ && !copiesPending_) notePainted(o, m, copied);
         }
     } else if (const auto* s = dynamic_cast<const Sprite*>(&o)) {
         if (!s->graphics().commands().empty()) clearBand();
@@ -260,16 +277,15 @@ void TreeRenderer::compositeWithCairo(const DisplayObject& o, const Matrix& m, d
     if (coverage && !o.cacheAsBitmap()) {
         // Nothing shows beyond where the mask or clip object draws: the content is
         // drawn there only (a full-screen picture cut to a corner costs a corner).
-        const Rect covered = m.after(o.placementOf(*coverage)).applyToRect(coverage->getBounds(nullptr));
-        if (covered.isEmpty() || !std::isfinite(covered.width) || !std::isfinite(covered.height)) {
+        const auto part = partShown(o, m, *coverage);
+        if (!part) {
             cairo_restore(cr_);
             return;
         }
-        const PixelBox box = pixelBox(covered);
-        copyShows_ = {box.x0, box.y0, box.width(), box.height()};
+        copyShows_ = *part;
         cairo_identity_matrix(cr_);
         cairo_new_path(cr_);
-        cairo_rectangle(cr_, box.x0 - 1, box.y0 - 1, box.width() + 2, box.height() + 2);
+        cairo_rectangle(cr_, part->x - 1, part->y - 1, part->width + 2, part->height + 2);
         cairo_clip(cr_);
     }
     // A picture on the screen cut by a mask or clip object (a fork's cover fading) is
@@ -428,11 +444,7 @@ bool TreeRenderer::copyByRows(const ScaledCopy& copy) {
         cairo_image_surface_get_format(target) != CAIRO_FORMAT_ARGB32)
         return false;
     cairo_rectangle_list_t* clip = cairo_copy_clip_rectangle_list(cr_);
-    const bool whole = clip->status == CAIRO_STATUS_SUCCESS &&
-                       std::all_of(clip->rectangles, clip->rectangles + clip->num_rectangles, [](const cairo_rectangle_t& r) {
-                           return r.x == std::floor(r.x) && r.y == std::floor(r.y) && r.width == std::floor(r.width) &&
-                                  r.height == std::floor(r.height);
-                       });
+    const bool whole = wholePixelRectangles(*clip);
     // Cut more narrowly than the band still to clear, the band is cleared first.
     if (whole && uncleared_ &&
         !(clip->num_rectangles == 1 && clip->rectangles[0].x == uncleared_->x && clip->rectangles[0].y == uncleared_->y &&
@@ -485,7 +497,7 @@ bool TreeRenderer::maskCopy(const Bitmap& b, const Matrix& m, const DisplayObjec
         return true;
     }
     if (!copy) return false;
-    if (picture_ && !copiesPending_) notePainted(b, drawnBounds(b, m, true), true);
+    if (picture_ && !copiesPending_) notePainted(b, m, true);
     PatternHandle cover = maskCoverage(b, coverage, m, alpha, useMaskAlpha);
     cairo_identity_matrix(cr_);
     if (!maskCopyByRows(*copy, cover.get())) {
@@ -516,11 +528,7 @@ bool TreeRenderer::maskCopyByRows(const ScaledCopy& copy, cairo_pattern_t* cover
     // Target pixel (x, y) takes the mask's pixel (x + mx, y + my).
     const int mx = int(pm.x0 + offsetX), my = int(pm.y0 + offsetY);
     cairo_rectangle_list_t* clip = cairo_copy_clip_rectangle_list(cr_);
-    const bool whole = clip->status == CAIRO_STATUS_SUCCESS &&
-                       std::all_of(clip->rectangles, clip->rectangles + clip->num_rectangles, [](const cairo_rectangle_t& r) {
-                           return r.x == std::floor(r.x) && r.y == std::floor(r.y) && r.width == std::floor(r.width) &&
-                                  r.height == std::floor(r.height);
-                       });
+    const bool whole = wholePixelRectangles(*clip);
     if (whole) {
         cairo_surface_flush(target);
         cairo_surface_flush(mask);
@@ -614,13 +622,10 @@ bool TreeRenderer::cacheBox(const DisplayObject& o, const Matrix& m, BitmapCache
 // A picture drawn into a cached picture from its copy where it was drawn by Cairo
 // before, or the other way (it came to rest, or its copy came or went), differs there
 // a level or two though nothing about it changed.
-void TreeRenderer::notePainted(const DisplayObject& o, const Rect& r, bool copied) {
+void TreeRenderer::notePainted(const DisplayObject& o, const Matrix& m, bool copied) {
     bool before = false;
     if (picture_->paintedFromCopy(&o, band_, copied, before) && before == copied) return;
-    if (r.isEmpty()) return;
-    const auto from = [](double v) { return std::isfinite(v) ? int(std::max(-1e9, std::floor(v) - 2)) : -1000000000; };
-    const auto to = [](double v) { return std::isfinite(v) ? int(std::min(1e9, std::ceil(v) + 2)) : 1000000000; };
-    repainted_.add({from(r.y), to(r.bottom()), from(r.x), to(r.right())});
+    if (const Rect r = drawnBounds(o, m, true); !r.isEmpty()) repainted_.add(areaAround(r));
 }
 
 // Rows [begin, end) of the picture, cleared and drawn band by band. A picture is

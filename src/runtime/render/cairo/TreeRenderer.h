@@ -84,7 +84,7 @@ private:
     static KeptPrefix* keptPrefixFor(const DisplayObject& o, BitmapCache& cache, const std::vector<DrawnNode>& before,
                                      const std::vector<DrawnNode>& now);
     void reachPrefixEnd();
-    void notePainted(const DisplayObject& o, const Rect& r, bool copied);
+    void notePainted(const DisplayObject& o, const Matrix& m, bool copied);
     // Object space -> the picture's pixels.
     static Matrix drawingMatrix(const Matrix& m, const CacheKey& key, const BitmapCache& cache);
     static void storeDrawn(const DisplayObject& o, const Matrix& m, const CacheKey& key, BitmapCache& cache);
